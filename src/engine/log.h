@@ -1,0 +1,53 @@
+#pragma once
+// Information, warning and error lines to stderr and an optional log file.
+// Tests capture lines, since many behaviours are defined as "logs X".
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+  std::string context;  // name of the context object, empty when none
+};
+
+class Log {
+ public:
+  static void Info(std::string_view message, const Object* context = nullptr);
+  static void Warning(std::string_view message, const Object* context = nullptr);
+  static void Error(std::string_view message, const Object* context = nullptr);
+  static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+
+  // Also append every line to this file (empty path: stop).
+  static void SetFile(const std::string& path);
+  // Quiet stderr (tests); lines still reach captures and the file.
+  static void SetEcho(bool echo);
+
+  // Collects every line written while it lives. Captures nest.
+  class Capture {
+   public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    // True when some line of that level (any level if omitted) contains text.
+    bool Contains(std::string_view text) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    size_t Count(LogLevel level) const;
+    void Clear() { lines_.clear(); }
+
+   private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+  };
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Texture::Texture(int width, int height, Color fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = c;
+}
+
+std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
+  std::vector<Color> block;
+  if (w <= 0 || h <= 0) return block;
+  block.reserve(static_cast<size_t>(w) * h);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) block.push_back(GetPixel(x + i, y + j));
+  return block;
+}
+
+void Texture::SetPixels(const std::vector<Color>& pixels) {
+  size_t n = std::min(pixels.size(), pixels_.size());
+  std::copy(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(n), pixels_.begin());
+}
+
+void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& block) {
+  if (w <= 0 || h <= 0 || block.size() < static_cast<size_t>(w) * h) return;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) SetPixel(x + i, y + j, block[static_cast<size_t>(j) * w + i]);
+}
+
+Color Texture::Sample(float u, float v) const {
+  if (Empty()) return Color::Clear();
+  if (filterMode == FilterMode::Point) {
+    int x = std::clamp(static_cast<int>(std::floor(u * width_)), 0, width_ - 1);
+    int y = std::clamp(static_cast<int>(std::floor(v * height_)), 0, height_ - 1);
+    return GetPixel(x, y);
+  }
+  float fx = std::clamp(u * width_ - 0.5f, 0.f, static_cast<float>(width_ - 1));
+  float fy = std::clamp(v * height_ - 0.5f, 0.f, static_cast<float>(height_ - 1));
+  int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
+  float tx = fx - x0, ty = fy - y0;
+  Color a = Color::Lerp(GetPixel(x0, y0), GetPixel(x1, y0), tx);
+  Color b = Color::Lerp(GetPixel(x0, y1), GetPixel(x1, y1), tx);
+  return Color::Lerp(a, b, ty);
+}
+
+std::vector<uint8_t> Texture::ToRgba8TopDown() const {
+  std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
+  auto to8 = [](float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); };
+  for (int y = 0; y < height_; ++y) {
+    const Color* row = &pixels_[static_cast<size_t>(y) * width_];
+    uint8_t* dst = &out[static_cast<size_t>(height_ - 1 - y) * width_ * 4];
+    for (int x = 0; x < width_; ++x) {
+      dst[x * 4 + 0] = to8(row[x].r);
+      dst[x * 4 + 1] = to8(row[x].g);
+      dst[x * 4 + 2] = to8(row[x].b);
+      dst[x * 4 + 3] = to8(row[x].a);
+    }
+  }
+  return out;
+}
+
+std::shared_ptr<Texture> Texture::FromRgba8TopDown(int width, int height, const uint8_t* rgba) {
+  auto tex = std::make_shared<Texture>(width, height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = rgba + static_cast<size_t>(height - 1 - y) * width * 4;
+    for (int x = 0; x < width; ++x)
+      tex->pixels_[static_cast<size_t>(y) * width + x] =
+          Color(src[x * 4] / 255.f, src[x * 4 + 1] / 255.f, src[x * 4 + 2] / 255.f, src[x * 4 + 3] / 255.f);
+  }
+  return tex;
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(TexturePtr texture) {
+  auto s = std::make_shared<Sprite>();
+  if (texture) s->rect = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  s->texture = std::move(texture);
+  return s;
+}
+
+}  // namespace engine
