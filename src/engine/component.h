@@ -1,0 +1,69 @@
+#pragma once
+// Base of every behaviour attached to a node. Hooks, in order:
+//   Awake      once, when created on an active node (or when the node first becomes active)
+//   OnEnable   each time it becomes enabled and its node active
+//   Start      once, before its first Update
+//   Update, LateUpdate   each frame while enabled and active
+//   OnDisable  each time it stops being enabled-and-active (also before destruction)
+//   OnDestroy  once, when destroyed (destruction is deferred to the end of the frame)
+#include <string>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Node;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Node* node() const { return node_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its node active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  RoutineHandle StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // Deferred to the end of the frame.
+  static void Destroy(Component* component);
+  bool IsBeingDestroyed() const { return pendingDestroy_; }
+
+  std::string DebugName() const override;
+
+  // Shorthands for the node's lookups.
+  template <typename T> T* GetComponent() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class FrameLoop;
+  friend struct ComponentRegistry;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool pendingDestroy_ = false;
+  bool destroyed_ = false;
+  bool queuedForStart_ = false;
+  size_t registryIndex_ = static_cast<size_t>(-1);
+
+  void CallAwake();
+  void RefreshEnabledState();  // calls OnEnable/OnDisable to match the current state
+  void CallDestroy();
+};
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#pragma once
+// Routines: C++20 coroutines that the frame loop resumes once per frame.
+//
+//   Routine Blink(Image* image) {
+//     for (int i = 0; i < 3; ++i) {
+//       image->SetAlpha(0); co_await Seconds{0.1f};
+//       image->SetAlpha(1); co_await Seconds{0.1f};
+//     }
+//   }
+//   component->StartRoutine(Blink(image));
+//
+// A routine runs at once up to its first wait. It belongs to a component:
+// it stops when that component is destroyed or its node is deactivated.
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class Component;
+
+struct RoutineState {
+  bool done = false;
+  bool stopRequested = false;
+};
+
+// Watches a started routine.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
+  // True once it finished or was stopped (or for an empty handle).
+  bool Done() const { return !state_ || state_->done; }
+  bool Running() const { return !Done(); }
+  void Stop() {
+    if (state_ && !state_->done) state_->stopRequested = true;
+  }
+  const std::shared_ptr<RoutineState>& State() const { return state_; }
+
+ private:
+  std::shared_ptr<RoutineState> state_;
+};
+
+enum class WaitKind { NextFrame, ScaledSeconds, RealSeconds, Until, While, Routine, EndOfFrame };
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitKind wait = WaitKind::NextFrame;
+    double waitUntilTime = 0;
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineState> child;
+    int64_t suspendFrame = -1;
+    std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+    Component* owner = nullptr;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    // co_await on a routine starts it as a child and waits for it.
+    struct ChildAwaiter;
+    ChildAwaiter await_transform(Routine&& child);
+    template <typename A>
+    A&& await_transform(A&& a) { return std::forward<A>(a); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  ~Routine() { Destroy(); }
+  Handle Release() { return std::exchange(handle_, {}); }
+  explicit operator bool() const { return static_cast<bool>(handle_); }
+
+ private:
+  void Destroy() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+namespace detail {
+int64_t CurrentFrame();
+double ScaledNow();
+double RealNow();
+RoutineHandle StartChild(Component* owner, Routine&& routine);
+}  // namespace detail
+
+// Resume next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = WaitKind::NextFrame;
+    p.suspendFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resume once this much game (scaled) time has passed; never in the same frame.
+struct Seconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = WaitKind::ScaledSeconds;
+    p.waitUntilTime = detail::ScaledNow() + seconds;
+    p.suspendFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+// The same in real (unscaled) time.
+struct RealSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = WaitKind::RealSeconds;
+    p.waitUntilTime = detail::RealNow() + seconds;
+    p.suspendFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resume in the first frame in which the predicate holds (checked at once).
+struct Until {
+  std::function<bool()> predicate;
+  bool await_ready() const { return predicate(); }
+  void await_suspend(Routine::Handle h) {
+    auto& p = h.promise();
+    p.wait = WaitKind::Until;
+    p.predicate = std::move(predicate);
+    p.suspendFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resume in the first frame in which the predicate no longer holds.
+struct While {
+  std::function<bool()> predicate;
+  bool await_ready() const { return !predicate(); }
+  void await_suspend(Routine::Handle h) {
+    auto& p = h.promise();
+    p.wait = WaitKind::While;
+    p.predicate = std::move(predicate);
+    p.suspendFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resume at the end of this frame, after every LateUpdate.
+struct EndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = WaitKind::EndOfFrame;
+    p.suspendFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+// co_await handle: wait until another started routine is done.
+struct WaitFor {
+  RoutineHandle handle;
+  bool await_ready() const noexcept { return handle.Done(); }
+  void await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = WaitKind::Routine;
+    p.child = handle.State();
+    p.suspendFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct Routine::promise_type::ChildAwaiter {
+  RoutineHandle handle;
+  bool await_ready() const noexcept { return handle.Done(); }
+  void await_suspend(Routine::Handle h) const noexcept { WaitFor{handle}.await_suspend(h); }
+  void await_resume() const noexcept {}
+};
+
+inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
+  return ChildAwaiter{detail::StartChild(owner, std::move(child))};
+}
+
+inline auto operator co_await(RoutineHandle handle) { return WaitFor{std::move(handle)}; }
+
+// Runs every routine; owned by the frame loop.
+class RoutineScheduler {
+ public:
+  static RoutineHandle Start(Component* owner, Routine&& routine);
+  // Resumes the routines whose wait is over. endOfFrame picks the
+  // EndOfFrame waiters instead of the others.
+  static void Step(bool endOfFrame);
+  static void StopAll(Component* owner);
+  static size_t ActiveCount();
+  static void Clear();
+};
+
+}  // namespace engine
