@@ -1,0 +1,86 @@
+// The player's key-value store on disk: one committed write (each setter is
+// its own transaction) and the start-up load of a store with 1000 keys.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    // Next to the build by default: /tmp may be a RAM disk, which would flatter the figures.
+    const char* base = std::getenv("NONOGRAM_BENCH_DIR");
+    std::string tmpl = ((base && *base) ? fs::path(base) : fs::current_path()) / "store-bench-XXXXXX";
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+double Percentile(std::vector<double>& v, double p) {
+  if (v.empty()) return 0;
+  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
+  return v[i];
+}
+
+// One SetInt, committed to disk. Reports the median and the 99th percentile
+// of single writes, measured one by one, in microseconds.
+void BM_StoreSetIntCommitted(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  TempDir dir;
+  auto store = engine::KeyValueStore::OpenFile(dir.path.string());
+  std::vector<std::string> keys;
+  for (int i = 0; i < 100; ++i) keys.push_back("key-" + std::to_string(i));
+  std::vector<double> micros;
+  micros.reserve(200000);
+  int i = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    store->SetInt(keys[static_cast<size_t>(i % 100)], i);
+    auto t1 = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    ++i;
+  }
+  state.counters["median_us"] = Percentile(micros, 0.5);
+  state.counters["p99_us"] = Percentile(micros, 0.99);
+}
+BENCHMARK(BM_StoreSetIntCommitted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Open a store of 1000 keys (mixed kinds) and read all of them into memory.
+void BM_StoreReload1000Keys(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  TempDir dir;
+  {
+    auto store = engine::KeyValueStore::OpenFile(dir.path.string());
+    for (int i = 0; i < 1000; ++i) {
+      std::string key = "key-" + std::to_string(i);
+      switch (i % 3) {
+        case 0: store->SetInt(key, i); break;
+        case 1: store->SetFloat(key, static_cast<float>(i) * 0.5f); break;
+        default: store->SetString(key, "{\"list\":[" + std::to_string(i) + ",1,2,3]}"); break;
+      }
+    }
+  }
+  for (auto _ : state) {
+    auto store = engine::KeyValueStore::OpenFile(dir.path.string());
+    if (store->Keys().size() != 1000) state.SkipWithError("keys lost");
+    benchmark::DoNotOptimize(store);
+  }
+}
+BENCHMARK(BM_StoreReload1000Keys)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,362 @@
+#include "engine/sqlite_key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The value column has no declared type on purpose: without a type affinity
+// SQLite keeps each value's own kind (integer, real, text), which is the
+// kind we hand back. A text such as "12" stays a text.
+constexpr const char* CREATE_TABLE =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* UPSERT =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* DELETE_ONE = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* DELETE_ALL = "DELETE FROM prefs";
+constexpr const char* SELECT_ALL = "SELECT key, value FROM prefs";
+
+bool IsDamageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Runs one statement that returns no rows we need (pragmas that echo a value
+// are fine). Returns the SQLite code; `firstText` gets the first column of
+// the first row, if any.
+int Exec(sqlite3* db, const char* sql, std::string* firstText = nullptr) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (firstText && firstText->empty()) {
+      const unsigned char* t = sqlite3_column_text(stmt, 0);
+      if (t) *firstText = reinterpret_cast<const char*>(t);
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Moves a damaged database (and its WAL files, which may hold the newest
+// data) out of the way. Nothing is ever deleted: the player or support may
+// still recover it. Returns the new name, or empty when it could not move.
+std::string MoveAside(const fs::path& file, std::string& error) {
+  std::string base = file.string() + ".damaged-" + Timestamp();
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
+    target = base + "-" + std::to_string(n);
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path side = file.string() + suffix;
+    if (fs::exists(side, ec)) fs::rename(side, target + suffix, ec);
+  }
+  return target;
+}
+
+std::unique_ptr<KeyValueStore> CopyToMemory(const KeyValueStore& from) {
+  auto memory = KeyValueStore::CreateInMemory();
+  for (const auto& key : from.Keys()) {
+    switch (from.KindOf(key)) {
+      case KeyValueStore::Kind::Int: memory->SetInt(key, from.GetInt(key)); break;
+      case KeyValueStore::Kind::Float: memory->SetFloat(key, from.GetFloat(key)); break;
+      case KeyValueStore::Kind::String: memory->SetString(key, from.GetString(key)); break;
+    }
+  }
+  return memory;
+}
+
+}  // namespace
+
+SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(delete_);
+  sqlite3_finalize(deleteAll_);
+  sqlite3_close(db_);
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, OpenResult& result,
+                                                               std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));  // closes db on every path
+  if (rc != SQLITE_OK) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    result = OpenResult::CannotOpen;
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  // A second copy of the game on the same file waits for the lock.
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+
+  auto fail = [&](int code) {
+    error = sqlite3_errmsg(db);
+    if (error.empty() || error == "not an error") error = sqlite3_errstr(code);
+    result = IsDamageCode(code) ? OpenResult::Damaged : OpenResult::CannotOpen;
+    return nullptr;
+  };
+
+  // WAL: a commit is one append to the log, and readers never block the
+  // writer. NORMAL sync keeps every commit across a process crash; only a
+  // power cut can lose the last few, never corrupt the file.
+  std::string mode;
+  rc = Exec(db, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = Exec(db, "PRAGMA synchronous=NORMAL");
+  if (rc != SQLITE_OK) return fail(rc);
+
+  bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+  if (!readOnly) {
+    rc = Exec(db, CREATE_TABLE);
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) {
+      readOnly = true;
+    } else if (rc != SQLITE_OK) {
+      return fail(rc);
+    }
+  }
+  if (!readOnly && mode != "wal")
+    Log::Warning("Preference file " + Quote(path) + " could not switch to WAL (journal mode " + mode + ")");
+
+  rc = store->LoadAll();
+  if (rc != SQLITE_OK) return fail(rc);
+  if (readOnly) {
+    result = OpenResult::ReadOnly;
+    return store;
+  }
+  rc = store->Prepare();
+  if (rc != SQLITE_OK) {
+    fail(rc);
+    // SQLITE_ERROR here means the table exists with another layout: not ours.
+    if ((rc & 0xff) == SQLITE_ERROR) result = OpenResult::Damaged;
+    return nullptr;
+  }
+  result = OpenResult::Ok;
+  return store;
+}
+
+int SqliteKeyValueStore::Prepare() {
+  int rc = sqlite3_prepare_v3(db_, UPSERT, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, DELETE_ONE, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, DELETE_ALL, -1, SQLITE_PREPARE_PERSISTENT, &deleteAll_, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(deleteAll_);
+    upsert_ = delete_ = deleteAll_ = nullptr;
+  }
+  return rc;
+}
+
+int SqliteKeyValueStore::LoadAll() {
+  values_.clear();
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, SELECT_ALL, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    // A read-only file without our table is simply empty.
+    if (sqlite3_db_readonly(db_, "main") == 1 && (rc & 0xff) == SQLITE_ERROR) return SQLITE_OK;
+    return rc;
+  }
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* k = sqlite3_column_text(stmt, 0);
+    if (!k) continue;
+    std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+        if (v < INT_MIN || v > INT_MAX) {
+          Log::Warning("Preference " + Quote(key) + " holds an integer out of range; ignored");
+          break;
+        }
+        values_[key] = static_cast<int>(v);
+        break;
+      }
+      case SQLITE_FLOAT: values_[key] = static_cast<float>(sqlite3_column_double(stmt, 1)); break;
+      case SQLITE_TEXT: {
+        const unsigned char* t = sqlite3_column_text(stmt, 1);
+        values_[key] = std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+        break;
+      }
+      default: Log::Warning("Preference " + Quote(key) + " holds no integer, float or text; ignored"); break;
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    values_.clear();
+    return rc;
+  }
+  return SQLITE_OK;
+}
+
+bool SqliteKeyValueStore::IsReadOnly() const { return upsert_ == nullptr; }
+
+bool SqliteKeyValueStore::Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  if (!stmt) {
+    Log::Error("Preference file " + Quote(path_) + " is read-only; " + std::string(what) + " " + Quote(key) +
+               " kept in memory only");
+    return false;
+  }
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc != SQLITE_DONE) {
+    Log::Error("Could not " + std::string(what) + " " + Quote(key) + " in " + Quote(path_) + ": " +
+               sqlite3_errmsg(db_));
+    return false;
+  }
+  return true;
+}
+
+void SqliteKeyValueStore::Write(std::string_view key, const Value& value) {
+  if (upsert_) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (auto* i = std::get_if<int>(&value)) {
+      sqlite3_bind_int(upsert_, 2, *i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+      sqlite3_bind_double(upsert_, 2, static_cast<double>(*f));
+    } else {
+      const auto& s = std::get<std::string>(value);
+      sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+  }
+  Step(upsert_, "store", key);
+  // The game keeps running on what it wrote even if the disk refused it.
+  auto it = values_.find(key);
+  if (it != values_.end()) it->second = value;
+  else values_.emplace(std::string(key), value);
+}
+
+bool SqliteKeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  auto* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  auto* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+void SqliteKeyValueStore::SetInt(std::string_view key, int value) { Write(key, value); }
+void SqliteKeyValueStore::SetFloat(std::string_view key, float value) { Write(key, value); }
+void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+  Write(key, std::string(value));
+}
+
+void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+  if (delete_) sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  Step(delete_, "delete", key);
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+}
+
+void SqliteKeyValueStore::DeleteAll() {
+  Step(deleteAll_, "delete", "all keys");
+  values_.clear();
+}
+
+void SqliteKeyValueStore::Save() {
+  // Commits are already in the WAL; a checkpoint also syncs them into the
+  // main file, which guards the latest ones against a power cut.
+  if (IsReadOnly()) return;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    Log::Warning("Preference file " + Quote(path_) + " checkpoint failed: " + sqlite3_errmsg(db_));
+}
+
+std::vector<std::string> SqliteKeyValueStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [k, v] : values_) keys.push_back(k);
+  return keys;
+}
+
+KeyValueStore::Kind SqliteKeyValueStore::KindOf(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return Kind::String;
+  if (std::holds_alternative<int>(it->second)) return Kind::Int;
+  if (std::holds_alternative<float>(it->second)) return Kind::Float;
+  return Kind::String;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDir) {
+  const std::string memoryOnly = "; progress is kept in memory only and will be lost when the game closes";
+  std::error_code ec;
+  if (dataDir.empty() || (!fs::create_directories(dataDir, ec) && ec) || !fs::is_directory(dataDir, ec)) {
+    Log::Error("Cannot create the data folder " + Quote(dataDir) + " (" +
+               (ec ? ec.message() : std::string("not a folder")) + ")" + memoryOnly);
+    return CreateInMemory();
+  }
+  fs::path file = fs::path(dataDir) / SqliteKeyValueStore::FILE_NAME;
+
+  using OpenResult = SqliteKeyValueStore::OpenResult;
+  OpenResult result = OpenResult::Ok;
+  std::string error;
+  auto store = SqliteKeyValueStore::Open(file.string(), result, error);
+  if (result == OpenResult::Damaged) {
+    std::string moveError;
+    std::string aside = MoveAside(file, moveError);
+    if (aside.empty()) {
+      Log::Error("Preference file " + Quote(file.string()) + " is damaged (" + error +
+                 ") and could not be moved aside (" + moveError + ")" + memoryOnly);
+      return CreateInMemory();
+    }
+    Log::Error("Preference file " + Quote(file.string()) + " is damaged (" + error + "); moved it to " +
+               Quote(aside) + " and started with empty preferences");
+    store = SqliteKeyValueStore::Open(file.string(), result, error);
+  }
+  switch (result) {
+    case OpenResult::Ok: return store;
+    case OpenResult::ReadOnly:
+      Log::Error("Cannot write the data folder " + Quote(dataDir) + " (" + Quote(file.string()) +
+                 " is read-only)" + memoryOnly);
+      return CopyToMemory(*store);
+    case OpenResult::Damaged:
+    case OpenResult::CannotOpen: break;
+  }
+  Log::Error("Cannot open " + Quote(file.string()) + " (" + error + ")" + memoryOnly);
+  return CreateInMemory();
+}
+
+}  // namespace engine

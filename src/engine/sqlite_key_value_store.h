@@ -1,0 +1,85 @@
+#pragma once
+// The player's key-value storage on disk: one SQLite database in WAL mode.
+// All values are read into memory when the file is opened; every write goes
+// straight to disk as its own transaction, so a crash or a killed process
+// loses nothing that a setter already returned from.
+//
+// A second copy of the game on the same file waits for the other's write
+// lock (busy timeout) instead of failing. Writes touch only their own key,
+// so neither copy clobbers keys the other one wrote (each keeps its own
+// in-memory view, read at open).
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/key_value_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteKeyValueStore final : public KeyValueStore {
+ public:
+  // How long a write waits for another process holding the lock.
+  static constexpr int BUSY_TIMEOUT_MS = 3000;
+  static constexpr const char* FILE_NAME = "prefs.db";
+
+  enum class OpenResult {
+    Ok,
+    Damaged,    // the file is not a readable database (it was not touched)
+    ReadOnly,   // opened, but writes would not reach the disk
+    CannotOpen  // no file could be opened or created there
+  };
+
+  // Opens or creates the database at `path` and reads every value. Returns
+  // the store for Ok and ReadOnly (then its writes fail and are logged),
+  // null otherwise; `error` gets SQLite's message. A damaged file is left as
+  // it is: the caller decides what to do with it.
+  static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, OpenResult& result,
+                                                   std::string& error);
+
+  ~SqliteKeyValueStore() override;
+  SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+  SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+  bool HasKey(std::string_view key) const override;
+  int GetInt(std::string_view key, int defaultValue = 0) const override;
+  float GetFloat(std::string_view key, float defaultValue = 0) const override;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+  void SetInt(std::string_view key, int value) override;
+  void SetFloat(std::string_view key, float value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+  void Save() override;
+  std::vector<std::string> Keys() const override;
+  Kind KindOf(std::string_view key) const override;
+
+  const std::string& Path() const { return path_; }
+  bool IsReadOnly() const;
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  SqliteKeyValueStore(sqlite3* db, std::string path);
+  // Both return an SQLite result code.
+  int Prepare();
+  // Reads every row into values_.
+  int LoadAll();
+  void Write(std::string_view key, const Value& value);
+  // Runs a prepared statement to completion; logs and returns false on error.
+  bool Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace engine

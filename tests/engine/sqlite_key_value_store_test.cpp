@@ -1,0 +1,296 @@
+#include "engine/sqlite_key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+using engine::Log;
+using engine::LogLevel;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class SqliteStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "nonogram-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::unique_ptr<KeyValueStore> Open() { return KeyValueStore::OpenFile(dir.string()); }
+  fs::path DbFile() const { return dir / "prefs.db"; }
+  std::vector<fs::path> MovedAside() const {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("prefs.db.damaged-", 0) == 0 &&
+          e.path().filename().string().find("-wal") == std::string::npos &&
+          e.path().filename().string().find("-shm") == std::string::npos)
+        found.push_back(e.path());
+    return found;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(SqliteStore, EachKindSurvivesAReopenWithItsKind) {
+  {
+    auto store = Open();
+    store->SetInt("coins", -42);
+    store->SetInt("max", INT_MAX);
+    store->SetFloat("volume", 0.1f);
+    store->SetString("game-settings", "{\"coins\":5}");
+    store->SetString("empty", "");
+    store->SetString("digits", "12");  // must stay a text, not become a number
+    store->SetString("nested", std::string("{\"list\":[]}\x1f", 13));
+    store->SetString("unicode", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82");
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("coins"), -42);
+  EXPECT_EQ(store->GetInt("max"), INT_MAX);
+  EXPECT_EQ(store->GetFloat("volume"), 0.1f);
+  EXPECT_EQ(store->GetString("game-settings"), "{\"coins\":5}");
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->KindOf("empty"), KeyValueStore::Kind::String);
+  EXPECT_EQ(store->KindOf("digits"), KeyValueStore::Kind::String);
+  EXPECT_EQ(store->GetInt("digits", 7), 7);
+  EXPECT_EQ(store->GetString("nested"), std::string("{\"list\":[]}\x1f", 13));
+  EXPECT_EQ(store->GetString("unicode"), "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82");
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"coins", "digits", "empty", "game-settings", "max",
+                                                     "nested", "unicode", "volume"}));
+}
+
+TEST_F(SqliteStore, ReadingAnotherKindGivesTheDefault) {
+  {
+    auto store = Open();
+    store->SetInt("i", 3);
+    store->SetFloat("f", 2.5f);
+    store->SetString("s", "text");
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("s", -1), -1);
+  EXPECT_EQ(store->GetInt("f", -1), -1);
+  EXPECT_EQ(store->GetFloat("i", -1.f), -1.f);
+  EXPECT_EQ(store->GetFloat("s", -1.f), -1.f);
+  EXPECT_EQ(store->GetString("i", "d"), "d");
+  EXPECT_EQ(store->GetString("f", "d"), "d");
+  EXPECT_EQ(store->GetInt("absent", 9), 9);
+  EXPECT_EQ(store->GetString("absent"), "");
+}
+
+TEST_F(SqliteStore, AKeyChangesKindWhenWrittenWithAnother) {
+  {
+    auto store = Open();
+    store->SetInt("k", 1);
+    store->SetString("k", "now text");
+  }
+  auto store = Open();
+  EXPECT_EQ(store->KindOf("k"), KeyValueStore::Kind::String);
+  EXPECT_EQ(store->GetString("k"), "now text");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+}
+
+TEST_F(SqliteStore, DeletesReachTheDisk) {
+  {
+    auto store = Open();
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    store->SetInt("c", 3);
+    store->DeleteKey("b");
+    store->DeleteKey("never-there");
+  }
+  {
+    auto store = Open();
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "c"}));
+    store->DeleteAll();
+    EXPECT_TRUE(store->Keys().empty());
+    store->SetInt("after", 1);
+    store->Save();
+  }
+  EXPECT_EQ(Open()->Keys(), (std::vector<std::string>{"after"}));
+}
+
+// Every setter that returned is on disk, however the process ends.
+TEST_F(SqliteStore, CommittedWritesSurviveAProcessThatDiesWithoutClosing) {
+  constexpr int N = 200;
+  for (bool kill : {true, false}) {
+    SCOPED_TRACE(kill ? "SIGKILL" : "_exit");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto store = Open();
+      for (int i = 0; i < N; ++i) store->SetInt("key-" + std::to_string(i), i);
+      store->SetString("last", "written");
+      if (kill) raise(SIGKILL);
+      _exit(0);  // no destructors: the database is never closed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (kill) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    auto store = Open();
+    EXPECT_EQ(store->Keys().size(), static_cast<size_t>(N + 1));
+    for (int i = 0; i < N; ++i) {
+      ASSERT_EQ(store->GetInt("key-" + std::to_string(i), -1), i);
+    }
+    EXPECT_EQ(store->GetString("last"), "written");
+  }
+}
+
+// Two copies of the game on one data folder: both write at the same time;
+// none fails, and neither undoes a key only the other one wrote.
+TEST_F(SqliteStore, TwoProcessesWritingAtOnceKeepEachOthersKeys) {
+  constexpr int N = 300;
+  Open()->SetInt("shared", 1);
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(go[1]);
+    auto store = Open();
+    char c;
+    if (read(go[0], &c, 1) != 1) _exit(3);
+    for (int i = 0; i < N; ++i) store->SetInt("child-" + std::to_string(i), i);
+    store->SetInt("shared", 2);
+    _exit(store->GetInt("child-" + std::to_string(N - 1), -1) == N - 1 ? 0 : 4);
+  }
+  close(go[0]);
+  Log::Capture capture;
+  auto store = Open();  // reads "shared" = 1 and never writes it
+  ASSERT_EQ(write(go[1], "x", 1), 1);
+  close(go[1]);
+  for (int i = 0; i < N; ++i) store->SetString("parent-" + std::to_string(i), std::to_string(i));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+  store.reset();
+
+  auto reopened = Open();
+  EXPECT_EQ(reopened->Keys().size(), static_cast<size_t>(2 * N + 1));
+  EXPECT_EQ(reopened->GetInt("shared"), 2);
+  EXPECT_EQ(reopened->GetInt("child-7"), 7);
+  EXPECT_EQ(reopened->GetString("parent-7"), "7");
+}
+
+struct DamageCase {
+  const char* name;
+  // Turns the finished database file into a damaged one.
+  void (*damage)(const fs::path& db);
+};
+
+class SqliteStoreDamage : public SqliteStore, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SqliteStoreDamage, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
+  {
+    auto store = Open();
+    for (int i = 0; i < 500; ++i) store->SetString("key-" + std::to_string(i), std::string(40, 'v'));
+  }
+  GetParam().damage(DbFile());
+  std::string damagedBytes = ReadFile(DbFile());
+
+  Log::Capture capture;
+  auto store = Open();
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "is damaged")) << (capture.Lines().empty() ? "" : capture.Lines()[0].text);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "prefs.db.damaged-"));
+  EXPECT_TRUE(store->Keys().empty());
+
+  auto aside = MovedAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), damagedBytes);  // kept byte for byte
+
+  store->SetInt("fresh", 1);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteStoreDamage,
+    ::testing::Values(
+        DamageCase{"NotADatabase",
+                   [](const fs::path& db) { WriteFile(db, "this is not a database, just some text\n"); }},
+        DamageCase{"BrokenPages",
+                   [](const fs::path& db) {
+                     // Keep the valid header page, trash the table's pages.
+                     std::string bytes = ReadFile(db);
+                     ASSERT_GT(bytes.size(), 3u * 4096);
+                     for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+                     WriteFile(db, bytes);
+                   }},
+        DamageCase{"Truncated",
+                   [](const fs::path& db) {
+                     std::string bytes = ReadFile(db);
+                     WriteFile(db, bytes.substr(0, 4096 + 100));
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStore, AFolderThatCannotBeMadeGivesAWorkingMemoryStore) {
+  WriteFile(dir / "a-file", "x");
+  struct Case {
+    std::string dataDir;
+    const char* logged;
+  } cases[] = {
+      {(dir / "a-file" / "save").string(), "Cannot create the data folder"},
+      {(dir / "a-file").string(), "Cannot create the data folder"},
+      {"", "Cannot create the data folder"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.dataDir);
+    Log::Capture capture;
+    auto store = KeyValueStore::OpenFile(c.dataDir);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, c.logged));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "memory only"));
+    store->SetInt("coins", 5);
+    EXPECT_EQ(store->GetInt("coins"), 5);
+  }
+  EXPECT_EQ(ReadFile(dir / "a-file"), "x");
+}
+
+TEST_F(SqliteStore, ADatabasePathTakenByAFolderGivesAMemoryStore) {
+  fs::create_directories(DbFile() / "inside");
+  Log::Capture capture;
+  auto store = Open();
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "memory only"));
+  store->SetString("k", "v");
+  EXPECT_EQ(store->GetString("k"), "v");
+  EXPECT_TRUE(fs::is_directory(DbFile() / "inside"));
+}
+
+TEST(KeyValueStoreCurrent, FallsBackToMemoryWhenCleared) {
+  KeyValueStore::SetCurrent(nullptr);
+  KeyValueStore::Current().SetInt("k", 1);
+  EXPECT_EQ(KeyValueStore::Current().GetInt("k"), 1);
+  KeyValueStore::SetCurrent(KeyValueStore::CreateInMemory());
+  EXPECT_FALSE(KeyValueStore::Current().HasKey("k"));
+}
+
+}  // namespace
