@@ -1,0 +1,22 @@
+#pragma once
+// Command-line options of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;             // headless: stop after this many frames (-1: until the script ends or quit)
+  std::string dataDir;         // the player's data folder; empty: the platform default
+  std::string scriptPath;      // headless automation script
+  std::string play;            // "easy", "medium" or "hard": start a main-mode level directly
+  std::string scene;           // start in this scene instead of the normal start-up
+  int width = 1080, height = 1920;  // headless screen size
+  bool showHelp = false;
+  std::vector<std::string> errors;
+};
+
+AppOptions ParseOptions(int argc, char** argv);
+std::string UsageText();
+// XDG data folder (or $HOME/.local/share) + "/nonogram".
+std::string DefaultDataDir();

@@ -1,0 +1,9 @@
+#include "scenes/scenes.h"
+
+#include "engine/node.h"
+#include "engine/scene.h"
+
+void RegisterAllScenes() {
+  // The game scene grows as its screens land; for now an empty root.
+  engine::SceneManager::Register("Game", [] { engine::Node::Create("Game"); });
+}

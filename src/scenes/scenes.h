@@ -1,0 +1,3 @@
+#pragma once
+// Registers every scene builder ("Intro", "Onboarding", "Game") with the engine.
+void RegisterAllScenes();
