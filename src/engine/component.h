@@ -34,6 +34,9 @@ class Component : public Object {
   bool IsBeingDestroyed() const { return pendingDestroy_; }
 
   std::string DebugName() const override;
+  // What a state dump shows of this component (a label's text, a toggle's
+  // state); empty when there is nothing worth showing.
+  virtual std::string DebugText() const { return {}; }
 
   // Shorthands for the node's lookups.
   template <typename T> T* GetComponent() const;

@@ -1,0 +1,191 @@
+#include "app/script_runner.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/frame_loop.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/renderer.h"
+#include "engine/state_dump.h"
+
+using namespace engine;
+
+namespace {
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+bool ParseFloat(const std::string& s, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(Inject inject, Vector2Int screenSize) : inject_(std::move(inject)), screen_(screenSize) {}
+
+bool ScriptRunner::LoadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    errors_.push_back("cannot read script " + path);
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return LoadText(ss.str());
+}
+
+bool ScriptRunner::LoadText(const std::string& text) {
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  while (std::getline(in, raw)) {
+    ++line;
+    std::string s = raw;
+    if (auto hash = s.find('#'); hash != std::string::npos && (hash == 0 || s[hash - 1] == ' ' || s[hash - 1] == '\t'))
+      s = s.substr(0, hash);
+    s = Trim(s);
+    if (s.empty()) continue;
+    auto space = s.find(' ');
+    commands_.push_back({line, s.substr(0, space), space == std::string::npos ? "" : Trim(s.substr(space + 1))});
+  }
+  return true;
+}
+
+Vector2 ScriptRunner::LayoutToScreen(Vector2 layout) const {
+  // The canvas fits the whole 1080 x 1920 reference on screen.
+  float scale = std::min(screen_.x / 1080.f, screen_.y / 1920.f);
+  return layout * scale;
+}
+
+bool ScriptRunner::ParseTarget(const std::string& text, Vector2& screen, std::string& error) const {
+  std::string t = Trim(text);
+  if (!t.empty() && t[0] == '@') {
+    Node* node = Node::Find(t.substr(1));
+    if (!node) {
+      error = "no node at " + t.substr(1);
+      return false;
+    }
+    screen = node->WorldRect().center();
+    return true;
+  }
+  std::istringstream in(t);
+  std::string xs, ys, rest;
+  in >> xs >> ys;
+  std::getline(in, rest);
+  float x, y;
+  if (!ParseFloat(xs, x) || !ParseFloat(ys, y) || !Trim(rest).empty()) {
+    error = "expected X Y or @Path, got '" + t + "'";
+    return false;
+  }
+  screen = LayoutToScreen({x, y});
+  return true;
+}
+
+void ScriptRunner::Pointer(InputEvent::Type type, Vector2 screen) {
+  InputEvent e;
+  e.type = type;
+  e.pointerId = 0;
+  e.position = screen;
+  lastPointer_ = screen;
+  inject_(e);
+}
+
+bool ScriptRunner::Execute(const Command& c) {
+  std::string error;
+  auto fail = [&](const std::string& why) {
+    errors_.push_back("script line " + std::to_string(c.line) + ": " + why);
+    Log::Error(errors_.back());
+    return false;
+  };
+  Vector2 p;
+  if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
+    if (!ParseTarget(c.args, p, error)) return fail(error);
+    auto type = c.verb == "press" ? InputEvent::Type::PointerDown
+                : c.verb == "move" ? InputEvent::Type::PointerMove
+                                   : InputEvent::Type::PointerUp;
+    Pointer(type, p);
+    FrameLoop::RunFrame();
+  } else if (c.verb == "tap") {
+    if (!ParseTarget(c.args, p, error)) return fail(error);
+    Pointer(InputEvent::Type::PointerDown, p);
+    FrameLoop::RunFrame();
+    Pointer(InputEvent::Type::PointerUp, p);
+    FrameLoop::RunFrame();
+  } else if (c.verb == "drag") {
+    auto arrow = c.args.find("->");
+    if (arrow == std::string::npos) return fail("drag needs FROM -> TO");
+    std::string from = c.args.substr(0, arrow), to = Trim(c.args.substr(arrow + 2));
+    float seconds = 0.2f;
+    // An optional duration follows the target; node paths may contain blanks.
+    if (auto last = to.rfind(' '); last != std::string::npos) {
+      float s;
+      std::string tail = to.substr(last + 1);
+      Vector2 probe;
+      std::string e2;
+      if (ParseFloat(tail, s) && !ParseTarget(to, probe, e2)) {
+        seconds = s;
+        to = Trim(to.substr(0, last));
+      }
+    }
+    Vector2 a, b;
+    if (!ParseTarget(from, a, error) || !ParseTarget(to, b, error)) return fail(error);
+    int steps = std::max(2, static_cast<int>(seconds / FrameLoop::FixedStep()));
+    Pointer(InputEvent::Type::PointerDown, a);
+    FrameLoop::RunFrame();
+    for (int i = 1; i <= steps; ++i) {
+      Pointer(InputEvent::Type::PointerMove, Vector2::Lerp(a, b, static_cast<float>(i) / steps));
+      FrameLoop::RunFrame();
+    }
+    Pointer(InputEvent::Type::PointerUp, b);
+    FrameLoop::RunFrame();
+  } else if (c.verb == "wait") {
+    float s;
+    if (!ParseFloat(c.args, s) || s < 0) return fail("wait needs seconds");
+    FrameLoop::RunSeconds(s);
+  } else if (c.verb == "frames") {
+    float n;
+    if (!ParseFloat(c.args, n) || n < 0) return fail("frames needs a count");
+    FrameLoop::RunFrames(static_cast<int>(n));
+  } else if (c.verb == "screenshot") {
+    if (c.args.empty()) return fail("screenshot needs a file");
+    Platform* platform = FrameLoop::GetPlatform();
+    FrameLoop::RequestRedraw();
+    FrameLoop::RunFrame();
+    if (!platform || !platform->GetRenderer().SaveScreenshot(c.args)) return fail("screenshot failed: " + c.args);
+    Log::Info("screenshot " + c.args);
+  } else if (c.verb == "dump") {
+    std::ofstream out(c.args);
+    if (!out) return fail("cannot write " + c.args);
+    out << DumpStateJson() << '\n';
+  } else if (c.verb == "expect") {
+    std::string path = Trim(c.args);
+    if (path.empty() || path[0] != '@') return fail("expect needs @Path");
+    Node* n = Node::Find(path.substr(1));
+    if (!n || !n->activeInHierarchy()) return fail("expected an active node at " + path.substr(1));
+  } else if (c.verb == "log") {
+    Log::Info("script: " + c.args);
+  } else if (c.verb == "quit") {
+    quit_ = true;
+  } else {
+    return fail("unknown command '" + c.verb + "'");
+  }
+  return true;
+}
+
+bool ScriptRunner::Run() {
+  bool ok = true;
+  for (auto& c : commands_) {
+    if (!Execute(c)) ok = false;
+    if (quit_) break;
+  }
+  return ok && errors_.empty();
+}
