@@ -1,0 +1,128 @@
+#include "engine/audio_clip.h"
+
+#include <AL/al.h>
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int MAX_FREQUENCY = 384000;
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<int16_t> samples) {
+  if ((channels != 1 && channels != 2) || frequency <= 0 || frequency > MAX_FREQUENCY) {
+    Log::Error("Sound " + Quote(name) + " has an unsupported format (" + std::to_string(channels) +
+               " channels, " + std::to_string(frequency) + " Hz)");
+    return nullptr;
+  }
+  // A dangling half frame would make the device refuse the whole buffer.
+  samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+  std::shared_ptr<AudioClip> clip(new AudioClip);
+  clip->name = std::move(name);
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->data_ = std::move(samples);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    Log::Warning("Sound file " + Quote(path) + " not found");
+    return nullptr;
+  }
+  Sint64 size = SDL_RWsize(rw);
+  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  size_t read = bytes.empty() ? 0 : SDL_RWread(rw, bytes.data(), 1, bytes.size());
+  SDL_RWclose(rw);
+  bytes.resize(read);
+  return DecodeWav(bytes.data(), bytes.size(), std::filesystem::path(path).stem().string());
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, std::string_view name) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    Log::Error("Sound " + Quote(name) + " is empty or too large");
+    return nullptr;
+  }
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    Log::Error("Sound " + Quote(name) + " could not be decoded: " + SDL_GetError());
+    return nullptr;
+  }
+  int channels = spec.channels >= 2 ? 2 : 1;
+  SDL_AudioCVT cvt;
+  int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                 static_cast<Uint8>(channels), spec.freq);
+  if (needed < 0) {
+    Log::Error("Sound " + Quote(name) + " could not be converted: " + SDL_GetError());
+    SDL_FreeWAV(buffer);
+    return nullptr;
+  }
+  std::vector<int16_t> samples;
+  if (needed == 0) {
+    samples.resize(length / sizeof(int16_t));
+    std::memcpy(samples.data(), buffer, samples.size() * sizeof(int16_t));
+  } else {
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(work.data(), buffer, length);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      Log::Error("Sound " + Quote(name) + " could not be converted: " + SDL_GetError());
+      SDL_FreeWAV(buffer);
+      return nullptr;
+    }
+    samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+  }
+  SDL_FreeWAV(buffer);
+  return Create(std::string(name), channels, spec.freq, std::move(samples));
+}
+
+AudioClip::~AudioClip() {
+  if (buffer_ && bufferDevice_ == Audio::Generation()) Audio::DeleteBuffer(buffer_);
+}
+
+float AudioClip::length() const {
+  return static_cast<float>(static_cast<double>(samples()) / frequency_);
+}
+
+int AudioClip::samples() const { return static_cast<int>(data_.size() / static_cast<size_t>(channels_)); }
+
+unsigned AudioClip::BufferId() {
+  if (!Audio::HasDevice()) return 0;
+  if (buffer_ && bufferDevice_ == Audio::Generation()) return buffer_;
+  buffer_ = 0;
+  if (data_.empty()) return 0;
+  alGetError();
+  ALuint id = 0;
+  alGenBuffers(1, &id);
+  if (alGetError() != AL_NO_ERROR) {
+    Log::Error("Sound " + Quote(name) + " could not be given to the audio device");
+    return 0;
+  }
+  alBufferData(id, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data_.data(),
+               static_cast<ALsizei>(data_.size() * sizeof(int16_t)), frequency_);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &id);
+    Log::Error("Sound " + Quote(name) + " could not be given to the audio device");
+    return 0;
+  }
+  Audio::RegisterBuffer(id);
+  buffer_ = id;
+  bufferDevice_ = Audio::Generation();
+  return buffer_;
+}
+
+}  // namespace engine

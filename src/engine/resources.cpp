@@ -1,0 +1,284 @@
+#include "engine/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include "engine/audio_clip.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ResourceState {
+  std::string root;  // set by SetRoot; empty: environment or built-in
+  std::map<std::string, TexturePtr, std::less<>> textures;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+};
+
+ResourceState& State() {
+  static ResourceState state;
+  return state;
+}
+
+constexpr const char* ALL_EXTENSIONS[] = {".png", ".json", ".tsv", ".txt", ".wav"};
+constexpr const char* TEXTURE_EXTENSIONS[] = {".png"};
+constexpr const char* TEXT_EXTENSIONS[] = {".json", ".tsv", ".txt"};
+constexpr const char* AUDIO_EXTENSIONS[] = {".wav"};
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Names come from code and from data files; none may reach outside the
+// assets folder.
+bool IsSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return false;
+  for (const auto& part : fs::path(name)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+bool IsFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+template <size_t N>
+std::string Find(std::string_view name, const char* const (&extensions)[N]) {
+  if (!IsSafeName(name)) return {};
+  fs::path base = fs::path(Resources::Root()) / fs::path(name);
+  if (IsFile(base)) {
+    // Only when it already carries one of this kind's extensions.
+    std::string ext = base.extension().string();
+    for (const char* e : extensions)
+      if (ext == e) return base.string();
+  }
+  for (const char* e : extensions) {
+    fs::path candidate = base;
+    candidate += e;
+    if (IsFile(candidate)) return candidate.string();
+  }
+  return {};
+}
+
+std::string LastPart(std::string_view name) {
+  std::string stem = fs::path(name).filename().string();
+  for (const char* e : ALL_EXTENSIONS) {
+    size_t n = std::strlen(e);
+    if (stem.size() > n && stem.compare(stem.size() - n, n, e) == 0) return stem.substr(0, stem.size() - n);
+  }
+  return stem;
+}
+
+bool ReadAll(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+void MissingLine(std::string_view kind, std::string_view name) {
+  if (!IsSafeName(name))
+    Log::Error("Resource name " + Quote(name) + " is not a path inside the assets folder");
+  else
+    Log::Warning("Resource " + Quote(name) + " (" + std::string(kind) + ") not found under " +
+                 Quote(Resources::Root()));
+}
+
+uint32_t ReadBigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::string& path) {
+  State().root = path;
+  ClearCache();
+}
+
+std::string Resources::Root() {
+  const auto& set = State().root;
+  if (!set.empty()) return set;
+  if (const char* env = std::getenv("NONOGRAM_ASSETS"); env && *env) return env;
+  return NONOGRAM_ASSETS_DIR;
+}
+
+std::string Resources::FindPath(std::string_view name) { return Find(name, ALL_EXTENSIONS); }
+
+TexturePtr Resources::LoadTexture(std::string_view name) {
+  auto& cache = State().textures;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::string path = Find(name, TEXTURE_EXTENSIONS);
+  if (path.empty()) {
+    MissingLine("picture", name);
+    return nullptr;
+  }
+  std::string bytes;
+  if (!ReadAll(path, bytes)) {
+    Log::Error("Cannot read picture " + Quote(path));
+    return nullptr;
+  }
+  auto texture = DecodePng(bytes.data(), bytes.size(), name);
+  if (!texture) return nullptr;
+  texture->name = LastPart(name);
+  cache.emplace(std::string(name), texture);
+  return texture;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+  std::string path = Find(name, TEXT_EXTENSIONS);
+  if (path.empty()) {
+    MissingLine("text", name);
+    return std::nullopt;
+  }
+  std::string text;
+  if (!ReadAll(path, text)) {
+    Log::Error("Cannot read text asset " + Quote(path));
+    return std::nullopt;
+  }
+  // Spreadsheet exports often start with a byte order mark; it would end up
+  // in the first header cell.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return text;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
+  auto& cache = State().clips;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::string path = Find(name, AUDIO_EXTENSIONS);
+  if (path.empty()) {
+    MissingLine("sound", name);
+    return nullptr;
+  }
+  auto clip = AudioClip::LoadWavFile(path);
+  if (!clip) return nullptr;
+  clip->name = LastPart(name);
+  cache.emplace(std::string(name), clip);
+  return clip;
+}
+
+template <>
+std::shared_ptr<Texture> Resources::Load<Texture>(std::string_view name) {
+  return LoadTexture(name);
+}
+
+template <>
+std::shared_ptr<TextAsset> Resources::Load<TextAsset>(std::string_view name) {
+  auto text = LoadText(name);
+  if (!text) return nullptr;
+  return std::make_shared<TextAsset>(TextAsset{LastPart(name), std::move(*text)});
+}
+
+template <>
+std::shared_ptr<AudioClip> Resources::Load<AudioClip>(std::string_view name) {
+  return LoadAudioClip(name);
+}
+
+void Resources::UnloadUnusedAssets() {
+  auto& s = State();
+  std::erase_if(s.textures, [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::erase_if(s.clips, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void Resources::ClearCache() {
+  State().textures.clear();
+  State().clips.clear();
+}
+
+TexturePtr Resources::LoadPngFile(const std::string& path) {
+  std::string bytes;
+  if (!ReadAll(path, bytes)) {
+    Log::Warning("Picture file " + Quote(path) + " not found");
+    return nullptr;
+  }
+  auto texture = DecodePng(bytes.data(), bytes.size(), path);
+  if (texture) texture->name = fs::path(path).stem().string();
+  return texture;
+}
+
+TexturePtr Resources::DecodePng(const void* data, size_t size, std::string_view name) {
+  // Check the header ourselves: the size decides the memory we are about to
+  // commit, and a damaged file must not cost a huge allocation.
+  static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  if (!data || size < 33 || std::memcmp(bytes, SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+    Log::Error("Picture " + Quote(name) + " is not a PNG file");
+    return nullptr;
+  }
+  uint32_t width = ReadBigEndian32(bytes + 16), height = ReadBigEndian32(bytes + 20);
+  if (width == 0 || height == 0 || width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE) {
+    Log::Error("Picture " + Quote(name) + " has an unsupported size " + std::to_string(width) + "x" +
+               std::to_string(height));
+    return nullptr;
+  }
+
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+  if (!loaded) {
+    Log::Error("Picture " + Quote(name) + " could not be decoded: " + IMG_GetError());
+    return nullptr;
+  }
+  // A plain conversion copies pixels (no blending), so transparent pixels
+  // keep their colour; nothing is premultiplied.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    Log::Error("Picture " + Quote(name) + " could not be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  std::vector<uint8_t> packed(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&packed[static_cast<size_t>(y) * rgba->w * 4],
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  auto texture = Texture::FromRgba8TopDown(rgba->w, rgba->h, packed.data());
+  SDL_FreeSurface(rgba);
+  texture->name = LastPart(name);
+  return texture;
+}
+
+bool Resources::SavePng(const Texture& texture, const std::string& path) {
+  if (texture.Empty()) {
+    Log::Error("Cannot save an empty picture to " + Quote(path));
+    return false;
+  }
+  std::vector<uint8_t> pixels = texture.ToRgba8TopDown();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), texture.width(), texture.height(), 32,
+                                                            texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Error("Cannot save picture " + Quote(path) + ": " + SDL_GetError());
+    return false;
+  }
+  std::string partial = path + ".partial";
+  int rc = IMG_SavePNG(surface, partial.c_str());
+  SDL_FreeSurface(surface);
+  std::error_code ec;
+  if (rc != 0) {
+    Log::Error("Cannot save picture " + Quote(path) + ": " + IMG_GetError());
+    fs::remove(partial, ec);
+    return false;
+  }
+  fs::rename(partial, path, ec);
+  if (ec) {
+    Log::Error("Cannot save picture " + Quote(path) + ": " + ec.message());
+    fs::remove(partial, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
