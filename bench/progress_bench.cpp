@@ -1,0 +1,121 @@
+// Saving progress: one settings setter (encode the whole record, one committed
+// write) and LevelHistory.UpdateLevel (the history and the section counter:
+// two records, two writes), on the SQLite store the game uses and, for
+// comparison, in memory. Each call is timed on its own; the counters give the
+// median and the 99th percentile in microseconds.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "economy/game_settings.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "progress/level_history.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgressBenchDir {
+  fs::path path;
+  ProgressBenchDir() {
+    // Next to the build by default: /tmp may be a RAM disk, which would flatter the figures.
+    const char* base = std::getenv("NONOGRAM_BENCH_DIR");
+    std::string tmpl = ((base && *base) ? fs::path(base) : fs::current_path()) / "progress-bench-XXXXXX";
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~ProgressBenchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+double PercentileOf(std::vector<double>& v, double p) {
+  if (v.empty()) return 0;
+  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
+  return v[i];
+}
+
+enum StoreKind { Sqlite = 0, Memory = 1 };
+
+// Installs the store for one benchmark run and puts a fresh one back after.
+class BenchStore {
+ public:
+  explicit BenchStore(StoreKind kind) {
+    engine::Log::SetEcho(false);
+    engine::KeyValueStore::SetCurrent(kind == Sqlite ? engine::KeyValueStore::OpenFile(dir_.path.string())
+                                                     : engine::KeyValueStore::CreateInMemory());
+    GameSettings::ResetInstance();
+    LevelHistory::Unload();
+  }
+  ~BenchStore() {
+    GameSettings::ResetInstance();
+    LevelHistory::Unload();
+    engine::KeyValueStore::SetCurrent(engine::KeyValueStore::CreateInMemory());
+  }
+
+ private:
+  ProgressBenchDir dir_;
+};
+
+void Report(benchmark::State& state, std::vector<double>& micros) {
+  state.counters["median_us"] = PercentileOf(micros, 0.5);
+  state.counters["p99_us"] = PercentileOf(micros, 0.99);
+}
+
+// GameSettings.Hints = v: write the field, encode all 32 members, store.
+void BM_GameSettingsSetter(benchmark::State& state) {
+  BenchStore store(static_cast<StoreKind>(state.range(0)));
+  GameSettings::SetCoins(1234);
+  std::vector<double> micros;
+  micros.reserve(400000);
+  int i = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    GameSettings::SetHints(i++ & 1023);
+    auto t1 = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  Report(state, micros);
+}
+BENCHMARK(BM_GameSettingsSetter)->Arg(Sqlite)->Arg(Memory)->ArgName("memory")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// UpdateLevel on a well-played history: 42 Easy, 30 Medium and 10 Hard
+// paintings started. A section that does not complete the painting: the
+// history and the settings record are stored (two writes).
+void BM_LevelHistoryUpdateLevel(benchmark::State& state) {
+  BenchStore store(static_cast<StoreKind>(state.range(0)));
+  LevelHistory::LoadCompletedLevels();
+  auto add = [](LevelDifficulty difficulty, int count) {
+    LevelHistory::LevelPtr last;
+    for (int i = 0; i < count; ++i) {
+      last = LevelHistory::AddLevel(LevelInfo(GameMode::Default, difficulty, i));
+      last->completedParts = PortraitSection::All;
+    }
+    return last;
+  };
+  add(LevelDifficulty::Easy, 42);
+  add(LevelDifficulty::Hard, 10);
+  auto playing = add(LevelDifficulty::Medium, 30);
+  playing->completedParts = PortraitSection::LowerLeft;
+  LevelHistory::Save();
+  GameSettings::Save();
+  std::vector<double> micros;
+  micros.reserve(400000);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    LevelHistory::UpdateLevel(playing, PortraitSection::UpperLeft);
+    auto t1 = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  Report(state, micros);
+}
+BENCHMARK(BM_LevelHistoryUpdateLevel)->Arg(Sqlite)->Arg(Memory)->ArgName("memory")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "economy/game_settings.h"
+
+#include <bit>
+
+#include "economy/prefs.h"
+#include "economy/remote_config.h"
+#include "engine/audio.h"
+
+namespace {
+
+std::unique_ptr<GameSettings>& Slot() {
+  static std::unique_ptr<GameSettings> loaded;
+  return loaded;
+}
+
+GameSettings::MasterVolumeHook& VolumeHook() {
+  static GameSettings::MasterVolumeHook hook;
+  return hook;
+}
+
+// The remote tuning hooks itself up when the game starts; living here makes
+// sure it is linked in wherever the settings are.
+[[maybe_unused]] const bool remoteTuningHooked = (RemoteConfig::Init(), true);
+
+}  // namespace
+
+GameSettings& GameSettings::instance() {
+  auto& slot = Slot();
+  if (!slot) {
+    slot = std::make_unique<GameSettings>(
+        Prefs::LoadObject<GameSettings>(PREFS_GAME_SETTINGS, [] { return GameSettings(); }, /*log=*/true));
+  }
+  return *slot;
+}
+
+void GameSettings::ResetInstance() { Slot().reset(); }
+
+void GameSettings::Save() { Prefs::SaveObject(PREFS_GAME_SETTINGS, instance()); }
+
+bool GameSettings::ConsentScreenEnabled() { return instance().consentScreenEnabled; }
+void GameSettings::SetConsentScreenEnabled(bool value) { Set(&GameSettings::consentScreenEnabled, value); }
+int GameSettings::GalleryPrice() { return instance().galleryPrice; }
+void GameSettings::SetGalleryPrice(int value) { Set(&GameSettings::galleryPrice, value); }
+int GameSettings::PriceGameEasy() { return instance().priceGameEasy; }
+void GameSettings::SetPriceGameEasy(int value) { Set(&GameSettings::priceGameEasy, value); }
+int GameSettings::PriceGameMedium() { return instance().priceGameMedium; }
+void GameSettings::SetPriceGameMedium(int value) { Set(&GameSettings::priceGameMedium, value); }
+int GameSettings::PriceGameHard() { return instance().priceGameHard; }
+void GameSettings::SetPriceGameHard(int value) { Set(&GameSettings::priceGameHard, value); }
+int GameSettings::InGameHintsPrice() { return instance().inGameHintsPrice; }
+void GameSettings::SetInGameHintsPrice(int value) { Set(&GameSettings::inGameHintsPrice, value); }
+int GameSettings::WinRewardMultiplier() { return instance().winRewardMultiplier; }
+void GameSettings::SetWinRewardMultiplier(int value) { Set(&GameSettings::winRewardMultiplier, value); }
+int GameSettings::InitialCoinAmount() { return instance().initialCoinAmount; }
+void GameSettings::SetInitialCoinAmount(int value) { Set(&GameSettings::initialCoinAmount, value); }
+int GameSettings::LivesPerLevel() { return instance().livesPerLevel; }
+void GameSettings::SetLivesPerLevel(int value) { Set(&GameSettings::livesPerLevel, value); }
+int GameSettings::IAPCoinsOpt1Amount() { return instance().iAPCoinsOpt1Amount; }
+void GameSettings::SetIAPCoinsOpt1Amount(int value) { Set(&GameSettings::iAPCoinsOpt1Amount, value); }
+int GameSettings::EventsEntryPrice() { return instance().eventsEntryPrice; }
+void GameSettings::SetEventsEntryPrice(int value) { Set(&GameSettings::eventsEntryPrice, value); }
+int GameSettings::EventsRewardsEasyCoins() { return instance().eventsRewardsEasyCoins; }
+void GameSettings::SetEventsRewardsEasyCoins(int value) { Set(&GameSettings::eventsRewardsEasyCoins, value); }
+int GameSettings::EventsRewardsMedCoins() { return instance().eventsRewardsMedCoins; }
+void GameSettings::SetEventsRewardsMedCoins(int value) { Set(&GameSettings::eventsRewardsMedCoins, value); }
+int GameSettings::EventsRewardsHardCoins() { return instance().eventsRewardsHardCoins; }
+void GameSettings::SetEventsRewardsHardCoins(int value) { Set(&GameSettings::eventsRewardsHardCoins, value); }
+int GameSettings::EventsRewardsEasyHints() { return instance().eventsRewardsEasyHints; }
+void GameSettings::SetEventsRewardsEasyHints(int value) { Set(&GameSettings::eventsRewardsEasyHints, value); }
+int GameSettings::EventsRewardsMedHints() { return instance().eventsRewardsMedHints; }
+void GameSettings::SetEventsRewardsMedHints(int value) { Set(&GameSettings::eventsRewardsMedHints, value); }
+int GameSettings::EventsRewardsHardHints() { return instance().eventsRewardsHardHints; }
+void GameSettings::SetEventsRewardsHardHints(int value) { Set(&GameSettings::eventsRewardsHardHints, value); }
+int GameSettings::WatchAdsCoinsReward() { return instance().watchAdsCoinsReward; }
+void GameSettings::SetWatchAdsCoinsReward(int value) { Set(&GameSettings::watchAdsCoinsReward, value); }
+int GameSettings::InterstitialAdsIntervalTime() { return instance().interstitialAdsIntervalTime; }
+void GameSettings::SetInterstitialAdsIntervalTime(int value) { Set(&GameSettings::interstitialAdsIntervalTime, value); }
+
+int GameSettings::Coins() { return instance().coins; }
+void GameSettings::SetCoins(int value) {
+  Set(&GameSettings::coins, value);
+  onUpdateCoins.Raise(value);
+}
+int GameSettings::Hints() { return instance().hints; }
+void GameSettings::SetHints(int value) {
+  Set(&GameSettings::hints, value);
+  onUpdateHints.Raise(value);
+}
+int64_t GameSettings::TrophiesEarnedMask() { return instance().trophiesEarnedMask; }
+void GameSettings::SetTrophiesEarnedMask(int64_t value) { Set(&GameSettings::trophiesEarnedMask, value); }
+int64_t GameSettings::NewTrophiesEarnedMask() { return instance().newTrophiesEarnedMask; }
+void GameSettings::SetNewTrophiesEarnedMask(int64_t value) { Set(&GameSettings::newTrophiesEarnedMask, value); }
+int GameSettings::DailyChallengesScore() { return instance().dailyChallengesScore; }
+void GameSettings::SetDailyChallengesScore(int value) { Set(&GameSettings::dailyChallengesScore, value); }
+bool GameSettings::SoundsOn() { return instance().soundsOn; }
+void GameSettings::SetSoundsOn(bool value) {
+  float volume = value ? 1.0f : 0.0f;
+  if (auto& hook = VolumeHook()) {
+    hook(volume);
+  } else {
+    engine::AudioListener::SetVolume(volume);
+  }
+  Set(&GameSettings::soundsOn, value);
+}
+bool GameSettings::HapticsOn() { return instance().hapticsOn; }
+void GameSettings::SetHapticsOn(bool value) { Set(&GameSettings::hapticsOn, value); }
+bool GameSettings::NotificationsOn() { return instance().notificationsOn; }
+void GameSettings::SetNotificationsOn(bool value) { Set(&GameSettings::notificationsOn, value); }
+bool GameSettings::SocialPlatformsOn() { return instance().socialPlatformsOn; }
+void GameSettings::SetSocialPlatformsOn(bool value) {
+  instance().socialPlatformsOn = value;
+  onChangeSocialPlatforms.Raise(instance().socialPlatformsOn);
+  Save();
+}
+int GameSettings::CompletedSections() { return instance().completedSections; }
+void GameSettings::SetCompletedSections(int value) { Set(&GameSettings::completedSections, value); }
+int GameSettings::FlawlessCompletedSections() { return instance().flawlessCompletedSections; }
+void GameSettings::SetFlawlessCompletedSections(int value) { Set(&GameSettings::flawlessCompletedSections, value); }
+int GameSettings::CompletedPortraits() { return instance().completedPortraits; }
+void GameSettings::SetCompletedPortraits(int value) { Set(&GameSettings::completedPortraits, value); }
+
+int GameSettings::TrophiesEarnedCount() {
+  return std::popcount(static_cast<uint64_t>(instance().trophiesEarnedMask));
+}
+
+void GameSettings::SetMasterVolumeHook(MasterVolumeHook hook) { VolumeHook() = std::move(hook); }

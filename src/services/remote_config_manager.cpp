@@ -1,0 +1,151 @@
+#include "services/remote_config_manager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace {
+
+struct ClientState {
+  bool initialized = false;
+  bool configLoaded = false;
+  RemoteConfigManager::Json defaults = RemoteConfigManager::Json::object();
+  RemoteConfigManager::Json active = RemoteConfigManager::Json::object();
+  bool customSource = false;
+  std::string shippedAsset;
+  std::string overrideFile;
+};
+
+ClientState& State() {
+  static ClientState state;
+  return state;
+}
+
+// The values of one source, or nothing (logged) when it is not a JSON object.
+std::optional<RemoteConfigManager::Json> ParseValues(const std::string& text, const std::string& where) {
+  auto json = RemoteConfigManager::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded() || !json.is_object()) {
+    engine::Log::Warning("Remote config values are not a JSON object, ignored: " + where);
+    return std::nullopt;
+  }
+  return json;
+}
+
+std::optional<RemoteConfigManager::Json> ReadShipped(const std::string& asset) {
+  auto text = engine::Resources::LoadText(asset);  // logs a missing asset
+  if (!text) return std::nullopt;
+  return ParseValues(*text, asset);
+}
+
+// A missing override file is the normal case and stays quiet.
+std::optional<RemoteConfigManager::Json> ReadOverride(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseValues(text.str(), path);
+}
+
+}  // namespace
+
+std::optional<int64_t> RemoteConfigManager::ConfigValue::LongValue() const {
+  if (!value_ || !value_->is_number_integer()) return std::nullopt;
+  // Unsigned values past the signed range wrap, as a 64-bit read would.
+  if (value_->is_number_unsigned()) return static_cast<int64_t>(value_->get<uint64_t>());
+  return value_->get<int64_t>();
+}
+
+std::optional<double> RemoteConfigManager::ConfigValue::DoubleValue() const {
+  if (!value_ || !value_->is_number()) return std::nullopt;
+  return value_->get<double>();
+}
+
+std::optional<bool> RemoteConfigManager::ConfigValue::BooleanValue() const {
+  if (!value_ || !value_->is_boolean()) return std::nullopt;
+  return value_->get<bool>();
+}
+
+std::optional<std::string> RemoteConfigManager::ConfigValue::StringValue() const {
+  if (!value_ || !value_->is_string()) return std::nullopt;
+  return value_->get<std::string>();
+}
+
+void RemoteConfigManager::Init() {
+  auto& s = State();
+  if (s.initialized) return;
+  s.initialized = true;
+  FetchConfig();
+}
+
+void RemoteConfigManager::FetchConfig() {
+  auto& s = State();
+  std::string shipped = s.customSource ? s.shippedAsset : std::string(SHIPPED_VALUES_ASSET);
+  std::string override = s.customSource ? s.overrideFile
+                                        : engine::Application::persistentDataPath() + "/" +
+                                              std::string(OVERRIDE_VALUES_FILE);
+  Json fetched = Json::object();
+  for (auto values : {ReadShipped(shipped), ReadOverride(override)}) {
+    if (!values) continue;
+    for (auto& [key, value] : values->items()) fetched[key] = value;
+  }
+  // Activate, whatever the outcome: a failed read leaves only the defaults.
+  s.active = std::move(fetched);
+  // The read ran on the main thread, so the announcement can follow at once.
+  ConfigDataLoaded();
+}
+
+void RemoteConfigManager::ConfigDataLoaded() {
+  State().configLoaded = true;
+  OnConfigLoaded().Raise();
+  engine::Log::Info("Remote Config Data Fetched");
+}
+
+RemoteConfigManager::ConfigValue RemoteConfigManager::GetValue(std::string_view key) {
+  auto& s = State();
+  if (!s.configLoaded) {
+    engine::Log::Error("Remote config is not loaded yet; wait for OnConfigLoaded before reading \"" +
+                       std::string(key) + "\"");
+    return ConfigValue();
+  }
+  std::string name(key);
+  if (auto it = s.active.find(name); it != s.active.end()) return ConfigValue(*it);
+  if (auto it = s.defaults.find(name); it != s.defaults.end()) return ConfigValue(*it);
+  return ConfigValue();
+}
+
+void RemoteConfigManager::SetDefaults(const Json& defaults) {
+  State().defaults = defaults.is_object() ? defaults : Json::object();
+}
+
+const RemoteConfigManager::Json& RemoteConfigManager::Defaults() { return State().defaults; }
+
+bool RemoteConfigManager::Initialized() { return State().initialized; }
+bool RemoteConfigManager::ConfigLoaded() { return State().configLoaded; }
+
+engine::Event<>& RemoteConfigManager::OnConfigLoaded() {
+  // Function-local: handlers register during static start-up.
+  static engine::Event<> onConfigLoaded;
+  return onConfigLoaded;
+}
+
+void RemoteConfigManager::SetLocalSource(std::string shippedAsset, std::string overrideFile) {
+  auto& s = State();
+  s.customSource = true;
+  s.shippedAsset = std::move(shippedAsset);
+  s.overrideFile = std::move(overrideFile);
+}
+
+void RemoteConfigManager::Reset() {
+  auto& s = State();
+  s.initialized = false;
+  s.configLoaded = false;
+  s.defaults = Json::object();
+  s.active = Json::object();
+  s.customSource = false;
+  s.shippedAsset.clear();
+  s.overrideFile.clear();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Client of the remote configuration: fetches the remote values once per
+// process, activates them and announces on the main thread that they are
+// available.
+//
+// The values come from a local source for now: a JSON object of key -> value
+// shipped as the asset "remote_config_defaults.json", whose members the file
+// "remote_config.json" in the player's data folder, when present, overrides key
+// by key. So a first start tunes the settings and grants the initial coins
+// without any network.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/event.h"
+
+class RemoteConfigManager {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  // The value of one key: the remote value, else the default handed over with
+  // SetDefaults, else empty. Each reading gives nothing when the value is
+  // empty or of another type (a text "12" is not an integer).
+  class ConfigValue {
+   public:
+    ConfigValue() = default;
+    explicit ConfigValue(Json value) : value_(std::move(value)) {}
+    bool HasValue() const { return value_.has_value(); }
+    std::optional<int64_t> LongValue() const;
+    std::optional<double> DoubleValue() const;
+    std::optional<bool> BooleanValue() const;
+    std::optional<std::string> StringValue() const;
+
+   private:
+    std::optional<Json> value_;
+  };
+
+  // Starts the client once: later calls do nothing. The local source needs no
+  // cloud platform, so the fetch starts at once.
+  static void Init();
+  // Reads the local source, activates its values, then announces.
+  static void FetchConfig();
+  // Main thread: marks the configuration loaded, runs OnConfigLoaded, logs.
+  static void ConfigDataLoaded();
+  static ConfigValue GetValue(std::string_view key);
+  // A JSON object, key -> default value; keys keep the order given.
+  static void SetDefaults(const Json& defaults);
+  static const Json& Defaults();
+
+  static bool Initialized();
+  static bool ConfigLoaded();
+  static engine::Event<>& OnConfigLoaded();
+
+  static constexpr std::string_view SHIPPED_VALUES_ASSET = "remote_config_defaults.json";
+  static constexpr std::string_view OVERRIDE_VALUES_FILE = "remote_config.json";
+
+  // Another local source: an asset name and an override file path (empty:
+  // none). Without it: SHIPPED_VALUES_ASSET, and OVERRIDE_VALUES_FILE in the
+  // data folder.
+  static void SetLocalSource(std::string shippedAsset, std::string overrideFile = {});
+
+  // Back to "not initialized", no values, the usual source; handlers stay
+  // registered. Tests.
+  static void Reset();
+};
