@@ -1,0 +1,1 @@
+#include "core/level_manager.h"
