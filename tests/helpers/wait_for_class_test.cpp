@@ -64,7 +64,7 @@ TEST_F(WaitForClassTest, AddedTimerWaitsForBegin) {
 
 TEST_F(WaitForClassTest, RestartingFromOnFinishKeepsOneFramesWorth) {
   auto wait = std::make_shared<WaitForClass::TimedWait>(0.f);
-  wait->onFinish = [wait] { wait->Reset(); };
+  wait->onFinish = [w = wait.get()] { w->Reset(); };
   auto* timer = WaitForClassExtension::AddWaitClass(obj, wait);
   timer->Begin();
   FrameLoop::RunFrame();
