@@ -21,7 +21,7 @@ class GameBoardFullScreenTransitioner : public engine::Component {
   float animTime = 0.17f;
 
   bool IsFullScreen() const { return isFullScreen; }
-  void SetFullscreenMode(bool fullscreen, bool animated = true);
+  void SetFullscreenMode(bool fullscreen, bool animated);
   // The full-screen control's form: always animated.
   void SetFullscreenMode(bool fullscreen) { SetFullscreenMode(fullscreen, true); }
   bool Transitioning() const { return transition_.Running(); }

@@ -183,3 +183,35 @@ TEST_F(PixelAnimatedImageTest, ClearImageEmptiesTheRevealAndDoesNothingBeforeOne
 }
 
 }  // namespace
+
+// --- the same fade on an ordinary picture ---------------------------------
+
+#include "engine/ui/image.h"
+#include "progress/result_image_pixel_animation.h"
+
+namespace {
+
+TEST_F(PixelAnimatedImageTest, ShownPictureFlashesWhiteThenSettlesOnItsOpaqueColour) {
+  Node* n = Node::Create("Shown");
+  n->SetActive(false);
+  auto* picture = n->AddComponent<engine::Image>();
+  picture->color = {0.2f, 0.4f, 0.6f, 0.3f};
+  auto* fade = n->AddComponent<ResultImagePixelAnimation>();
+  FrameLoop::RunFrame();
+  n->SetActive(true);  // first step: 1/60 s of 0.4 s
+  EXPECT_LT(picture->color.a, 0.2f);
+  FrameLoop::RunFrames(11);  // 0.2 s: white
+  ExpectColor(Color::White(), picture->color, 1e-3f);
+  FrameLoop::RunFrames(13);
+  ExpectColor({0.2f, 0.4f, 0.6f, 1}, picture->color);
+
+  // Hidden half-way, the picture keeps its own colour for the next show.
+  n->SetActive(false);
+  n->SetActive(true);
+  FrameLoop::RunFrames(5);
+  n->SetActive(false);
+  ExpectColor({0.2f, 0.4f, 0.6f, 1}, picture->color);
+  (void)fade;
+}
+
+}  // namespace
