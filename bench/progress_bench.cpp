@@ -42,7 +42,9 @@ double PercentileOf(std::vector<double>& v, double p) {
   return v[i];
 }
 
-enum StoreKind { Sqlite = 0, Memory = 1 };
+enum class StoreKind { Sqlite, Memory };
+constexpr StoreKind Sqlite = StoreKind::Sqlite;
+constexpr StoreKind Memory = StoreKind::Memory;
 
 // Installs the store for one benchmark run and puts a fresh one back after.
 class BenchStore {
@@ -70,8 +72,8 @@ void Report(benchmark::State& state, std::vector<double>& micros) {
 }
 
 // GameSettings.Hints = v: write the field, encode all 32 members, store.
-void BM_GameSettingsSetter(benchmark::State& state) {
-  BenchStore store(static_cast<StoreKind>(state.range(0)));
+void BM_GameSettingsSetter(benchmark::State& state, StoreKind kind) {
+  BenchStore store(kind);
   GameSettings::SetCoins(1234);
   std::vector<double> micros;
   micros.reserve(400000);
@@ -84,13 +86,14 @@ void BM_GameSettingsSetter(benchmark::State& state) {
   }
   Report(state, micros);
 }
-BENCHMARK(BM_GameSettingsSetter)->Arg(Sqlite)->Arg(Memory)->ArgName("memory")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_GameSettingsSetter, sqlite, Sqlite)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_GameSettingsSetter, memory, Memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // UpdateLevel on a well-played history: 42 Easy, 30 Medium and 10 Hard
 // paintings started. A section that does not complete the painting: the
 // history and the settings record are stored (two writes).
-void BM_LevelHistoryUpdateLevel(benchmark::State& state) {
-  BenchStore store(static_cast<StoreKind>(state.range(0)));
+void BM_LevelHistoryUpdateLevel(benchmark::State& state, StoreKind kind) {
+  BenchStore store(kind);
   LevelHistory::LoadCompletedLevels();
   auto add = [](LevelDifficulty difficulty, int count) {
     LevelHistory::LevelPtr last;
@@ -116,6 +119,7 @@ void BM_LevelHistoryUpdateLevel(benchmark::State& state) {
   }
   Report(state, micros);
 }
-BENCHMARK(BM_LevelHistoryUpdateLevel)->Arg(Sqlite)->Arg(Memory)->ArgName("memory")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LevelHistoryUpdateLevel, sqlite, Sqlite)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LevelHistoryUpdateLevel, memory, Memory)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

@@ -15,6 +15,7 @@
 // A stored text that does not decode is treated as absent (with a warning);
 // its text is first copied under "<key>.damaged" so the player's data survives
 // until someone can look at it.
+#include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -135,9 +136,10 @@ class Prefs {
   // is not JSON or whose members have the wrong types; it never throws.
   template <class T>
   static std::string Encode(const T& record) {
-    Json json;
-    ToJson(json, record);
-    return Dump(json);
+    std::string text;
+    text.reserve(256);
+    Write(text, record);
+    return text;
   }
 
   template <class T>
@@ -204,38 +206,57 @@ class Prefs {
   template <class U>
   struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
 
+  // Writes the compact text directly, members in declaration order; strings
+  // and floating point go through the JSON library so the text is exactly
+  // what it would write. Field names are plain identifiers, written as they are.
   template <class T>
-  static void ToJson(Json& out, const T& value) {
+  static void Write(std::string& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
-      out = value;
+      out += value ? "true" : "false";
     } else if constexpr (std::is_enum_v<T>) {
-      out = static_cast<std::underlying_type_t<T>>(value);
-    } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
-      out = value;
+      WriteInteger(out, static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_integral_v<T>) {
+      WriteInteger(out, value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      out += Dump(Json(value));
     } else if constexpr (std::is_same_v<T, std::string>) {
-      out = value;
+      out += Dump(Json(value));
     } else if constexpr (IsSharedPtr<T>::value) {
       if (value) {
-        ToJson(out, *value);
+        Write(out, *value);
       } else {
-        out = nullptr;
+        out += "null";
       }
     } else if constexpr (IsVector<T>::value) {
-      out = Json::array();
+      out += '[';
+      bool first = true;
       for (const auto& element : value) {
-        Json item;
-        ToJson(item, element);
-        out.push_back(std::move(item));
+        if (!first) out += ',';
+        first = false;
+        Write(out, element);
       }
+      out += ']';
     } else {
       static_assert(IsRecord<T>, "not a stored type");
-      out = Json::object();
-      T::StoredFields(value, [&out](const char* name, const auto& field) {
-        Json item;
-        ToJson(item, field);
-        out.emplace(name, std::move(item));
+      out += '{';
+      bool first = true;
+      T::StoredFields(value, [&out, &first](const char* name, const auto& field) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += name;
+        out += "\":";
+        Write(out, field);
       });
+      out += '}';
     }
+  }
+
+  template <class I>
+  static void WriteInteger(std::string& out, I value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
   }
 
   template <class I>
