@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -89,6 +90,31 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace detail {
+namespace {
+std::unordered_map<uint64_t, std::function<bool()>>& Stash() {
+  static std::unordered_map<uint64_t, std::function<bool()>> stash;
+  return stash;
+}
+uint64_t g_nextPredicate = 1;
+}  // namespace
+uint64_t StashPredicate(std::function<bool()> predicate) {
+  uint64_t id = g_nextPredicate++;
+  Stash()[id] = std::move(predicate);
+  return id;
+}
+std::function<bool()> TakePredicate(uint64_t id) {
+  auto& stash = Stash();
+  auto it = stash.find(id);
+  if (it == stash.end()) return {};
+  auto predicate = std::move(it->second);
+  stash.erase(it);
+  return predicate;
+}
+bool TestPredicate(uint64_t id) {
+  auto& stash = Stash();
+  auto it = stash.find(id);
+  return it != stash.end() && it->second && it->second();
+}
 int64_t CurrentFrame() { return Time::frameCount(); }
 double ScaledNow() { return Time::timeAsDouble(); }
 double RealNow() { return Time::unscaledTimeAsDouble(); }

@@ -12,8 +12,10 @@
 // A routine runs at once up to its first wait. It belongs to a component:
 // it stops when that component is destroyed or its node is deactivated.
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -135,14 +137,28 @@ struct RealSeconds {
   void await_resume() const noexcept {}
 };
 
+namespace detail {
+// g++ 12 runs the destructor of a temporary awaiter twice when co_await does
+// not suspend. Awaiters that carry a predicate therefore stay trivially
+// destructible and park the predicate here until it is used.
+uint64_t StashPredicate(std::function<bool()> predicate);
+std::function<bool()> TakePredicate(uint64_t id);
+bool TestPredicate(uint64_t id);  // evaluates without taking it
+}  // namespace detail
+
 // Resume in the first frame in which the predicate holds (checked at once).
 struct Until {
-  std::function<bool()> predicate;
-  bool await_ready() const { return predicate(); }
-  void await_suspend(Routine::Handle h) {
+  uint64_t id;
+  explicit Until(std::function<bool()> predicate) : id(detail::StashPredicate(std::move(predicate))) {}
+  bool await_ready() const {
+    if (!detail::TestPredicate(id)) return false;
+    detail::TakePredicate(id);
+    return true;
+  }
+  void await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = WaitKind::Until;
-    p.predicate = std::move(predicate);
+    p.predicate = detail::TakePredicate(id);
     p.suspendFrame = detail::CurrentFrame();
   }
   void await_resume() const noexcept {}
@@ -150,12 +166,17 @@ struct Until {
 
 // Resume in the first frame in which the predicate no longer holds.
 struct While {
-  std::function<bool()> predicate;
-  bool await_ready() const { return !predicate(); }
-  void await_suspend(Routine::Handle h) {
+  uint64_t id;
+  explicit While(std::function<bool()> predicate) : id(detail::StashPredicate(std::move(predicate))) {}
+  bool await_ready() const {
+    if (detail::TestPredicate(id)) return false;
+    detail::TakePredicate(id);
+    return true;
+  }
+  void await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = WaitKind::While;
-    p.predicate = std::move(predicate);
+    p.predicate = detail::TakePredicate(id);
     p.suspendFrame = detail::CurrentFrame();
   }
   void await_resume() const noexcept {}

@@ -13,6 +13,8 @@ using namespace engine;
 namespace {
 
 struct Host : Component {};
+}  // namespace
+namespace {
 
 class RoutineTest : public ::testing::Test {
  protected:
@@ -218,6 +220,32 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdate) {
   s->log = &log;
   FrameLoop::RunFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"late", "end of frame"}));
+}
+
+}  // namespace
+
+namespace {
+
+Routine BigPredicates(int& passed) {
+  // Captures too large for std::function's inline storage: the awaiter must
+  // not free them twice when the wait is already decided.
+  long a = 1, b = 2, c = 3, d = 4;
+  co_await Until{[=] { return a + b + c + d > 0; }};
+  ++passed;
+  co_await While{[=] { return a + b + c + d < 0; }};
+  ++passed;
+  co_await Until{[=, &passed] { return passed + a + b + c + d > 100; }};
+  ++passed;
+}
+
+TEST(RoutineAwaiters, DecidedWaitsWithLargePredicatesAreSafe) {
+  FrameLoop::InitForTests();
+  auto* host = Node::Create("host")->AddComponent<Host>();
+  int passed = 0;
+  host->StartRoutine(BigPredicates(passed));
+  EXPECT_EQ(passed, 2);
+  FrameLoop::RunFrames(2);
+  EXPECT_EQ(passed, 2);
 }
 
 }  // namespace
