@@ -3,6 +3,11 @@
 #include <filesystem>
 
 #include "app/options.h"
+#include "app/script_runner.h"
+#include "engine/headless/headless_platform.h"
+#include "engine/input/pointer_input.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/ui/ui_draw_pass.h"
 #include "engine/application.h"
 #include "engine/frame_loop.h"
 #include "engine/key_value_store.h"
@@ -34,19 +39,41 @@ int main(int argc, char** argv) {
   // A damaged or unwritable store is handled inside (moved aside / in memory).
   KeyValueStore::SetCurrent(KeyValueStore::OpenFile(dataDir));
 
-  FrameLoop::InitForTests();
+  std::unique_ptr<Platform> platform;
+  HeadlessPlatform* headless = nullptr;
+  if (options.headless) {
+    auto h = std::make_unique<HeadlessPlatform>(options.width, options.height);
+    headless = h.get();
+    platform = std::move(h);
+  } else {
+    auto window = std::make_unique<SdlPlatform>();
+    if (!window->Valid()) {
+      Log::Error("No window could be opened; try --headless");
+      return 1;
+    }
+    platform = std::move(window);
+  }
+  FrameLoop::Init(platform.get());
+  UiDrawPass::Install();
+  PointerInput::Install();
+
   RegisterAllScenes();
   SceneManager::LoadImmediate(options.scene.empty() ? "Game" : options.scene);
 
-  int frames = options.frames;
-  if (options.headless && frames < 0) frames = 1;
-  if (frames >= 0) {
-    FrameLoop::RunFrames(frames);
+  int exitCode = 0;
+  if (!options.scriptPath.empty()) {
+    ScriptRunner runner([headless](const InputEvent& e) { headless->InjectEvent(e); }, platform->ScreenSize());
+    if (!runner.LoadFile(options.scriptPath) || !runner.Run()) {
+      for (auto& e : runner.Errors()) std::fprintf(stderr, "nonogram: %s\n", e.c_str());
+      exitCode = 1;
+    }
+  } else if (options.headless) {
+    FrameLoop::RunFrames(options.frames >= 0 ? options.frames : 1);
   } else {
-    FrameLoop::Run();
+    exitCode = FrameLoop::Run();
   }
   KeyValueStore::Current().Save();
   FrameLoop::Shutdown();
   Log::Info("nonogram stopped");
-  return 0;
+  return exitCode;
 }
