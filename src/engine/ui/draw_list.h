@@ -1,0 +1,65 @@
+#pragma once
+// What one frame of UI puts on the screen, as a flat list of commands. Two
+// lists compare equal exactly when they would draw the same pixels, which is
+// how an unchanged screen skips its redraw.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render_texture.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+class Renderer;
+
+struct DrawCommand {
+  enum class Kind : uint8_t { Texture, Sprite, Fill, Picture };
+  Kind kind = Kind::Fill;
+  bool clipped = false;
+  const Texture* texture = nullptr;  // Texture: the picture; Sprite: the sprite's picture
+  const Sprite* sprite = nullptr;
+  const RenderTexture* picture = nullptr;  // Picture: an off-screen picture
+  uint64_t version = 0;              // texture (or picture content) version: changed pixels are a change
+  Rect src;                          // texture pixels (Texture), sprite rect (Sprite)
+  Rect dst;                          // screen pixels
+  Rect clip;
+  Rect border;                       // sprite border: left, bottom, right, top as x, y, width, height
+  Color tint;
+  float scale = 1;                   // sprite border scale
+  bool operator==(const DrawCommand&) const = default;
+};
+
+class DrawList {
+ public:
+  void Clear();
+  // Clip applies to the commands added after it until the next SetClip.
+  void SetClip(bool clipped, Rect clip) {
+    clipped_ = clipped;
+    clip_ = clip;
+  }
+  void AddTexture(const TexturePtr& texture, Rect src, Rect dst, Color tint);
+  void AddSprite(const SpritePtr& sprite, Rect dst, Color tint, float scale);
+  void AddFill(Rect dst, Color color);
+  // An off-screen picture; `contentVersion` changes whenever it is drawn anew.
+  void AddPicture(const RenderTexturePtr& picture, uint64_t contentVersion, Rect src, Rect dst, Color tint);
+
+  const std::vector<DrawCommand>& Commands() const { return commands_; }
+  size_t Size() const { return commands_.size(); }
+  bool SameAs(const DrawList& other) const { return commands_ == other.commands_; }
+  void Execute(Renderer& renderer) const;
+
+ private:
+  bool Visible(Rect dst) const;
+  void Keep(const std::shared_ptr<const void>& p);
+
+  std::vector<DrawCommand> commands_;
+  // Holding the pictures keeps their addresses from being reused by a new
+  // picture, which would otherwise compare equal to last frame's.
+  std::vector<std::shared_ptr<const void>> keepAlive_;
+  bool clipped_ = false;
+  Rect clip_;
+};
+
+}  // namespace engine

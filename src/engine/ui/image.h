@@ -1,0 +1,36 @@
+#pragma once
+// A sprite (or a plain colour when there is none) filling the node's rect.
+// Simple stretches the sprite; Sliced keeps its nine-slice border at its
+// own size and stretches the middle; Filled shows a part of it along one
+// axis (progress bars).
+#include "engine/texture.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  enum class FillMethod { Horizontal, Vertical };
+
+  SpritePtr sprite;
+  Type type = Type::Simple;
+  // Simple and Filled: keep the sprite's aspect, fitted inside the rect at the pivot.
+  bool preserveAspect = false;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float fillAmount = 1;
+  // 0: fill from the left (bottom); 1: from the right (top).
+  int fillOrigin = 0;
+  // Sliced: scales the border (2 draws it twice as thick).
+  float pixelsPerUnitMultiplier = 1;
+
+  // Shows a whole texture (a sprite made for it).
+  void SetTexture(TexturePtr texture);
+  // Sizes the rect to the sprite's size in layout units.
+  void SetNativeSize();
+
+  Vector2 PreferredSize() const override;
+  void Draw(DrawList& list, const UiItem& item) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Text in the node's rect: font by name (or by language, for scripts that
+// need their own face), size in layout units, colour, alignment, wrapping,
+// a small rich-text subset (colour, size, bold, italic) and best fit
+// (shrink until it fits, down to bestFitMinSize). The text is shaped and
+// drawn into a cached picture at the screen's pixel size, redone only when
+// something that shows changes.
+#include <string>
+
+#include "engine/texture.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_anchor.h"
+
+namespace engine {
+
+class Label : public Graphic {
+ public:
+  std::string text;
+  // Font family name ("NotoSans"); empty: the default face for the text's scripts.
+  std::string font;
+  // Language tag ("ja", "ar"...) for choosing among faces of shared scripts (CJK).
+  std::string language;
+  float fontSize = 44;
+  bool bold = false;
+  bool italic = false;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;
+  bool richText = true;
+  bool bestFit = false;
+  float bestFitMinSize = 10;
+  // Multiplies the font's natural line height.
+  float lineSpacing = 1;
+
+  Label() { raycastTarget = false; }
+
+  // Size of the text in layout units: unwrapped width (capped by the rect
+  // width when wrapping) and the height of its lines.
+  Vector2 PreferredSize() const override;
+  // Font size last drawn with (after best fit), in layout units.
+  float RenderedFontSize() const { return renderedSize_; }
+  void Draw(DrawList& list, const UiItem& item) override;
+
+  // The last text picture (tests); empty before the first draw or without text.
+  const TexturePtr& Picture() const { return picture_; }
+
+ private:
+  struct Key {
+    std::string text, font, language;
+    float pixelSize = 0, minPixelSize = 0, lineSpacing = 1;
+    float boxWidth = 0, boxHeight = 0;
+    bool bold = false, italic = false, wrap = true, richText = true, bestFit = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    Color color;
+    bool operator==(const Key&) const = default;
+  };
+  Key key_;
+  bool haveKey_ = false;
+  TexturePtr picture_;
+  Rect placement_;  // where the picture goes, in pixels from the box's bottom-left corner
+  float renderedSize_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/ui/ui_draw_pass.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/frame_loop.h"
+#include "engine/renderer.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_tree.h"
+
+namespace engine {
+
+namespace {
+struct PassState {
+  DrawList current;
+  DrawList previous;
+  bool havePrevious = false;
+  Color clear = Color::Black();
+  Color lastClear = Color::Black();
+  std::vector<UiBatch> batches;
+  std::vector<int> order;
+  UiDrawPass::Stats stats;
+};
+PassState& P() {
+  static PassState s;
+  return s;
+}
+}  // namespace
+
+void UiDrawPass::Install() { FrameLoop::SetDrawPass(&UiDrawPass::Run); }
+
+void UiDrawPass::SetClearColor(Color color) { P().clear = color; }
+Color UiDrawPass::ClearColor() { return P().clear; }
+const UiDrawPass::Stats& UiDrawPass::stats() { return P().stats; }
+const DrawList& UiDrawPass::LastDrawn() { return P().previous; }
+
+void UiDrawPass::Reset() {
+  auto& s = P();
+  s.current.Clear();
+  s.previous.Clear();
+  s.havePrevious = false;
+  s.stats = {};
+}
+
+namespace {
+void BuildList() {
+  auto& s = P();
+  UiTree::Collect(s.batches, s.order);
+  s.current.Clear();
+  size_t items = 0;
+  for (int b : s.order) {
+    for (const UiItem& item : s.batches[b].items) {
+      s.current.SetClip(item.clipped, item.clip);
+      item.graphic->Draw(s.current, item);
+      ++items;
+    }
+  }
+  s.stats.items = items;
+  s.stats.commands = s.current.Size();
+}
+}  // namespace
+
+const DrawList& UiDrawPass::BuildFrame() {
+  UiLayout::Run();
+  BuildList();
+  return P().current;
+}
+
+bool UiDrawPass::Run(Renderer& renderer, bool force) {
+  auto& s = P();
+  ++s.stats.passes;
+  UiLayout::Run();
+  // Cameras first: a picture drawn anew gets a new version, which the screen
+  // list below then sees as a change wherever the picture is shown.
+  std::vector<Camera*> cameras = Camera::Enabled();
+  bool anyCamera = false;
+  for (Camera* c : cameras) anyCamera = c->Prepare(force) || anyCamera;
+  BuildList();
+  if (anyCamera)
+    for (Camera* c : cameras) c->Render(renderer);
+  bool changed = force || !s.havePrevious || !s.current.SameAs(s.previous) || !(s.clear == s.lastClear);
+  if (!changed) {
+    ++s.stats.skipped;
+    return anyCamera;
+  }
+  renderer.BeginFrame(s.clear);
+  s.current.Execute(renderer);
+  renderer.EndFrame();
+  std::swap(s.current, s.previous);
+  s.havePrevious = true;
+  s.lastClear = s.clear;
+  ++s.stats.drawn;
+  return true;
+}
+
+}  // namespace engine

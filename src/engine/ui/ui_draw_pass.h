@@ -1,0 +1,42 @@
+#pragma once
+// The UI's frame: lay out, walk every canvas in draw order, turn each
+// graphic into draw commands, and compare them with the last frame's. An
+// identical list draws nothing (unless forced), so an unchanged screen is
+// never redrawn and an idle game can sleep.
+#include <cstdint>
+
+#include "engine/math.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine {
+
+class Renderer;
+
+class UiDrawPass {
+ public:
+  // Makes this the frame loop's draw pass. Canvases call it when enabled.
+  static void Install();
+  // The draw pass itself: false when nothing changed and force is false.
+  static bool Run(Renderer& renderer, bool force);
+
+  static void SetClearColor(Color color);
+  static Color ClearColor();
+
+  // Layout and the command list of the current state, without drawing.
+  static const DrawList& BuildFrame();
+  // The list last drawn.
+  static const DrawList& LastDrawn();
+
+  struct Stats {
+    int64_t passes = 0;
+    int64_t drawn = 0;
+    int64_t skipped = 0;
+    size_t commands = 0;  // of the last built list
+    size_t items = 0;     // graphics walked in the last pass
+  };
+  static const Stats& stats();
+  // Forgets the last drawn list and the counters (tests).
+  static void Reset();
+};
+
+}  // namespace engine
