@@ -38,7 +38,7 @@ double Percentile(std::vector<double>& v, double p) {
 }
 
 // One SetInt, committed to disk. Reports the median and the 99th percentile
-// of single writes, measured one by one, in microseconds.
+// of single writes, measured one by one, in microseconds (and the tail).
 void BM_StoreSetIntCommitted(benchmark::State& state) {
   engine::Log::SetEcho(false);
   TempDir dir;
@@ -57,6 +57,9 @@ void BM_StoreSetIntCommitted(benchmark::State& state) {
   }
   state.counters["median_us"] = Percentile(micros, 0.5);
   state.counters["p99_us"] = Percentile(micros, 0.99);
+  // The rare slow ones: WAL checkpoints that sync the main file.
+  state.counters["p999_us"] = Percentile(micros, 0.999);
+  state.counters["max_us"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
 }
 BENCHMARK(BM_StoreSetIntCommitted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

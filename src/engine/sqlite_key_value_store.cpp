@@ -99,6 +99,14 @@ std::unique_ptr<KeyValueStore> CopyToMemory(const KeyValueStore& from) {
 SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+  if (checkpointThread_.joinable()) {
+    {
+      std::lock_guard lock(checkpointMutex_);
+      checkpointStop_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointThread_.join();
+  }
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
   sqlite3_finalize(deleteAll_);
@@ -134,6 +142,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
   if (rc != SQLITE_OK) return fail(rc);
   rc = Exec(db, "PRAGMA synchronous=NORMAL");
   if (rc != SQLITE_OK) return fail(rc);
+  // A burst of writes may leave a long log behind; cut it back when reused.
+  Exec(db, "PRAGMA journal_size_limit=4194304");
 
   bool readOnly = sqlite3_db_readonly(db, "main") == 1;
   if (!readOnly) {
@@ -160,6 +170,9 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     if ((rc & 0xff) == SQLITE_ERROR) result = OpenResult::Damaged;
     return nullptr;
   }
+  // Replaces SQLite's own auto-checkpoint, which would run (and sync) inside
+  // whichever write happens to cross the limit.
+  sqlite3_wal_hook(db, &SqliteKeyValueStore::OnWalCommit, store.get());
   result = OpenResult::Ok;
   return store;
 }
@@ -297,12 +310,58 @@ void SqliteKeyValueStore::DeleteAll() {
 }
 
 void SqliteKeyValueStore::Save() {
-  // Commits are already in the WAL; a checkpoint also syncs them into the
-  // main file, which guards the latest ones against a power cut.
-  if (IsReadOnly()) return;
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-    Log::Warning("Preference file " + Quote(path_) + " checkpoint failed: " + sqlite3_errmsg(db_));
+  // Commits are already in the WAL and survive a crash; a checkpoint also
+  // syncs them into the main file, which guards the latest against a power cut.
+  if (!IsReadOnly()) RequestCheckpoint();
+}
+
+int SqliteKeyValueStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+  if (pages >= CHECKPOINT_PAGES) static_cast<SqliteKeyValueStore*>(self)->RequestCheckpoint();
+  return SQLITE_OK;
+}
+
+void SqliteKeyValueStore::RequestCheckpoint() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointRequested_ = true;
+  }
+  if (!checkpointThread_.joinable()) checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+  else checkpointWake_.notify_one();
+}
+
+int SqliteKeyValueStore::CheckpointsDone() const {
+  std::lock_guard lock(checkpointMutex_);
+  return checkpointsDone_;
+}
+
+void SqliteKeyValueStore::CheckpointLoop() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Log::Warning("Preference file " + Quote(path_) + ": no checkpoint connection (" +
+                 (db ? sqlite3_errmsg(db) : "out of memory") + ")");
+    sqlite3_close(db);
+    return;
+  }
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  // A fresh connection only learns that the file is in WAL mode when it
+  // first reads it; before that a checkpoint does nothing.
+  Exec(db, "PRAGMA journal_mode=WAL");
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    checkpointWake_.wait(lock, [this] { return checkpointRequested_ || checkpointStop_; });
+    if (checkpointStop_) break;
+    checkpointRequested_ = false;
+    lock.unlock();
+    // PASSIVE never blocks the game's writes; what it cannot copy now waits
+    // for the next round.
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+      Log::Warning("Preference file " + Quote(path_) + " checkpoint failed: " + sqlite3_errmsg(db));
+    lock.lock();
+    ++checkpointsDone_;
+  }
+  lock.unlock();
+  sqlite3_close(db);
 }
 
 std::vector<std::string> SqliteKeyValueStore::Keys() const {

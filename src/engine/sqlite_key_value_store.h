@@ -8,10 +8,13 @@
 // lock (busy timeout) instead of failing. Writes touch only their own key,
 // so neither copy clobbers keys the other one wrote (each keeps its own
 // in-memory view, read at open).
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -27,6 +30,10 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // How long a write waits for another process holding the lock.
   static constexpr int BUSY_TIMEOUT_MS = 3000;
   static constexpr const char* FILE_NAME = "prefs.db";
+  // WAL size (pages) at which a background checkpoint folds it back into
+  // the main file. Checkpoints sync the disk (tens of ms), so they never run
+  // on the game's thread.
+  static constexpr int CHECKPOINT_PAGES = 500;
 
   enum class OpenResult {
     Ok,
@@ -61,6 +68,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   const std::string& Path() const { return path_; }
   bool IsReadOnly() const;
+  // Checkpoints finished by the background thread (tests, benchmarks).
+  int CheckpointsDone() const;
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -74,12 +83,24 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // Runs a prepared statement to completion; logs and returns false on error.
   bool Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
 
+  static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int pages);
+  void RequestCheckpoint();
+  void CheckpointLoop();
+
   sqlite3* db_ = nullptr;
   std::string path_;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
+
+  // Background checkpointer: its own connection, started on first need.
+  std::thread checkpointThread_;
+  mutable std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointRequested_ = false;
+  bool checkpointStop_ = false;
+  int checkpointsDone_ = 0;
 };
 
 }  // namespace engine

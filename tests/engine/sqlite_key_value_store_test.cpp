@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -199,6 +201,43 @@ TEST_F(SqliteStore, TwoProcessesWritingAtOnceKeepEachOthersKeys) {
   EXPECT_EQ(reopened->GetInt("shared"), 2);
   EXPECT_EQ(reopened->GetInt("child-7"), 7);
   EXPECT_EQ(reopened->GetString("parent-7"), "7");
+}
+
+// Checkpoints run off the game's thread, started by the log's size alone;
+// once one has caught up, the log is reused from its start instead of growing.
+TEST_F(SqliteStore, TheWriteAheadLogIsFoldedBackInTheBackground) {
+  using engine::SqliteKeyValueStore;
+  SqliteKeyValueStore::OpenResult result;
+  std::string error;
+  auto store = SqliteKeyValueStore::Open(DbFile().string(), result, error);
+  ASSERT_EQ(result, SqliteKeyValueStore::OpenResult::Ok);
+  auto waitForCheckpoints = [&](int count) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (store->CheckpointsDone() < count && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return store->CheckpointsDone() >= count;
+  };
+  constexpr int WRITES = 2 * SqliteKeyValueStore::CHECKPOINT_PAGES;
+  auto mainSize = fs::file_size(DbFile());
+  for (int i = 0; i < WRITES; ++i) store->SetString("key-" + std::to_string(i), std::string(100, 'x'));
+  ASSERT_TRUE(waitForCheckpoints(1)) << "no checkpoint without Save";
+  // Let the round started during the burst finish, so that the next one
+  // starts after the last write.
+  for (int seen = -1; seen != store->CheckpointsDone();) {
+    seen = store->CheckpointsDone();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  int done = store->CheckpointsDone();
+  store->Save();
+  ASSERT_TRUE(waitForCheckpoints(done + 1)) << "Save asks for one";
+  EXPECT_GT(fs::file_size(DbFile()), mainSize) << "the data reached the main file";
+
+  auto walSize = fs::file_size(dir / "prefs.db-wal");
+  for (int i = 0; i < 100; ++i) store->SetInt("more-" + std::to_string(i), i);
+  EXPECT_LE(fs::file_size(dir / "prefs.db-wal"), walSize);
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->Keys().size(), static_cast<size_t>(WRITES + 100));
 }
 
 struct DamageCase {
