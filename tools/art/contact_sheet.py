@@ -87,8 +87,30 @@ def gallery_previews():
     print(os.path.join(OUT, "gallery-rooms.png"))
 
 
+
+
+
+def overview():
+    """Everything on one sheet: the mock screens, the rooms, the UI pictures, a year of trophies."""
+    sheets = [os.path.join(OUT, n) for n in ("previews.png", "gallery-rooms.png", "ui.png")]
+    year = os.path.join(OUT, "trophy-year.png")
+    files = []
+    for m in range(1, 13):
+        files.append(os.path.join(ASSETS, "Trophies", f"trophy-2026-{m:02d}-unlocked.png"))
+    for m in range(1, 13):
+        files.append(os.path.join(ASSETS, "Trophies", f"trophy-2026-{m:02d}-locked.png"))
+    subprocess.run(["montage", "-background", PAPER, "-geometry", "160x160+6+6", "-tile", "12x"]
+                   + files + [year], check=True)
+    subprocess.run(["convert", "-background", "#D8D2C8", "-gravity", "center"]
+                   + [x for s in sheets + [year] for x in (s, "-resize", "2000x")]
+                   + ["-append", os.path.join(OUT, "overview.png")], check=True)
+    print(os.path.join(OUT, "overview.png"))
+
+
 if __name__ == "__main__":
     if len(sys.argv) > 1 and sys.argv[1] == "rooms":
         gallery_previews()
+    elif len(sys.argv) > 1 and sys.argv[1] == "overview":
+        overview()
     else:
         main()

@@ -13,3 +13,5 @@ python3 make_fonts.py
 # Contact sheets for a look: build/art-sheets/
 python3 contact_sheet.py all
 python3 contact_sheet.py rooms
+python3 preview.py
+python3 contact_sheet.py overview

@@ -134,9 +134,7 @@ def make_colour_art():
             f'<circle cx="64" cy="64" r="49" fill="none" stroke="#C98E22" stroke-width="2" '
             'stroke-opacity="0.55"/>'
             f'<rect x="46" y="46" width="36" height="36" rx="5" fill="{GOLD_DARK}" '
-            'transform="rotate(45 64 64)"/>'
-            '<path d="M50 36a34 34 0 0 1 30 -3" fill="none" stroke="#FFFFFF" stroke-opacity="0.35" '
-            'stroke-width="4" stroke-linecap="round"/>')
+            'transform="rotate(45 64 64)"/>')
     render(svg_doc(c, c, coin), os.path.join(OUT, "coin.png"))
     add_row("coin.png", c, c, "", "coin (gold, dark-gold rim and diamond); draw at 48-72")
 
@@ -193,20 +191,27 @@ def make_board_marks():
 
 # ---------------------------------------------------------------- nine-slices
 
-def nine_slice(name, radius, fill, shadows=(), stroke=None, top_only=False, notes=""):
+def nine_slice(name, radius, fill, shadows=(), stroke=None, top_only=False, pill=False, notes=""):
     """A rounded rectangle with its shadow, cut so that its middle row and column stretch.
 
-    The border of each side covers the shadow, the corner and the reach of the shadow's
-    blur, so that the stretched middle looks exactly like a larger drawing would.
+    Each border covers the shadow, the corner and the reach of the shadow's blur, so that
+    the stretched middle looks like a larger drawing would. A pill (buttons, chips) is drawn
+    exactly 2 x radius tall with a 2 px middle row, so it can be used at that height and
+    still grow taller for a label on two lines.
     """
     shadows = list(shadows)
     top, side, bottom = shadow_extent(shadows) if shadows else (0, 0, 0)
-    reach = max((math.ceil(b * 1.25) for _dy, b, _c, _o in shadows), default=0)
-    bl = side + radius + reach + 1
-    bt = top + radius + reach + 1
-    bb = 2 if top_only else bottom + radius + reach + 1
+    reach = max((b for _dy, b, _c, _o in shadows), default=0)  # two deviations of the blur
+    margin = reach + 1 if shadows else 0
+    bl = side + radius + margin
+    if top_only:
+        bt, bb, middle = top + radius + margin, 2, CENTRE
+    elif pill:
+        bt, bb, middle = top + radius, bottom + radius, 2
+    else:
+        bt, bb, middle = top + radius + margin, bottom + radius + margin, CENTRE
     w = 2 * bl + CENTRE
-    h = bt + CENTRE + bb
+    h = bt + middle + bb
     sx, sy = side, top
     sw = w - 2 * side
     sh = (h - top + 4 * radius) if top_only else (h - top - bottom)
@@ -219,9 +224,11 @@ def nine_slice(name, radius, fill, shadows=(), stroke=None, top_only=False, note
     defs = shadow_filter("sh", shadows) if shadows else ""
     body = f'<g filter="url(#sh)">{shape}</g>' if shadows else shape
     render(svg_doc(w, h, body, defs), os.path.join(OUT, name + ".png"))
-    shape_inset = f"shape inset {side},{top},{side},{0 if top_only else bottom}"
-    add_row(name + ".png", w, h, f"{bl},{bt},{bl},{bb}",
-            f"{notes}; radius {radius}" + (f"; {shape_inset}" if shadows else ""))
+    min_w, min_h = w - 2 * side - CENTRE, h - top - (0 if top_only else bottom) - middle
+    extra = f"; smallest shape {min_w} x {min_h}"
+    if shadows:
+        extra += f"; shape inset {side},{top},{side},{0 if top_only else bottom}"
+    add_row(name + ".png", w, h, f"{bl},{bt},{bl},{bb}", f"{notes}; radius {radius}{extra}")
 
 
 def make_panels():
@@ -231,19 +238,21 @@ def make_panels():
                notes="bottom sheet: top corners round, bottom edge square")
     nine_slice("panel-inset", 36, "#F1ECE3", notes="quiet inner panel (trophy row of the calendar)")
     nine_slice("panel-clues", 24, SURFACE, notes="clue band behind row or column clues")
-    nine_slice("button-primary", 76, TEAL, PRIMARY, notes="primary button (teal), 152 tall")
-    nine_slice("button-primary-large", 88, TEAL, PRIMARY, notes="Play button (teal), 176 tall")
-    nine_slice("button-secondary", 76, SURFACE, RAISED, stroke=("#E6DFD3", 3),
+    nine_slice("button-primary", 76, TEAL, PRIMARY, pill=True, notes="primary button (teal), 152 tall")
+    nine_slice("button-primary-large", 88, TEAL, PRIMARY, pill=True, notes="Play button (teal), 176 tall")
+    nine_slice("button-secondary", 76, SURFACE, RAISED, stroke=("#E6DFD3", 3), pill=True,
                notes="secondary button (surface, line edge), 152 tall")
-    nine_slice("button-secondary-large", 88, SURFACE, RAISED, stroke=("#E6DFD3", 3),
+    nine_slice("button-secondary-large", 88, SURFACE, RAISED, stroke=("#E6DFD3", 3), pill=True,
                notes="secondary button, 176 tall")
-    nine_slice("chip", 42, PAPER_2, notes="chip (difficulty, hint on), 84 tall")
-    nine_slice("chip-gold", 48, GOLD_TINT, stroke=("#EFD9A6", 3),
+    nine_slice("chip", 42, PAPER_2, pill=True, notes="chip (difficulty, hint on), 84 tall")
+    nine_slice("chip-gold", 48, GOLD_TINT, stroke=("#EFD9A6", 3), pill=True,
                notes="price or reward chip (gold-tint), 96 tall")
-    nine_slice("switch-mode-track", 84, PAPER_2, notes="fill/cross switch track, 168 tall")
-    nine_slice("switch-mode-knob", 72, SURFACE, RAISED, notes="fill/cross switch knob, 144 tall")
-    nine_slice("progress-track", 12, PAPER_2, notes="progress bar track, 24 tall")
-    nine_slice("progress-fill", 12, GOLD, notes="progress bar fill (month stars), 24 tall")
+    nine_slice("chip-gold-small", 30, GOLD_TINT, stroke=("#EFD9A6", 3), pill=True,
+               notes="small gold-tint chip (days left, rewards in a row), 60 tall")
+    nine_slice("switch-mode-track", 84, PAPER_2, pill=True, notes="fill/cross switch track, 168 tall")
+    nine_slice("switch-mode-knob", 72, SURFACE, RAISED, pill=True, notes="fill/cross switch knob, 144 tall")
+    nine_slice("progress-track", 12, PAPER_2, pill=True, notes="progress bar track, 24 tall")
+    nine_slice("progress-fill", 12, GOLD, pill=True, notes="progress bar fill (month stars), 24 tall")
     # Board outline: the 4 px rule round the grid, and the gold ring of the hint.
     board_border()
     hint_ring()
@@ -301,7 +310,7 @@ def disc(name, diameter, fill, shadows=(), stroke=None, content="", icon=None, n
         source, colour, size = icon
         body += icon_at(source, False, colour, cx - size / 2, cy - size / 2, size)
     render(svg_doc(w, h, body, defs), os.path.join(OUT, name + ".png"))
-    where = f"; circle at {side},{top}" if shadows else ""
+    where = f"; shape inset {side},{top},{side},{bottom}" if shadows else ""
     add_row(name + ".png", w, h, "", f"{notes}; diameter {diameter}{where}")
 
 
