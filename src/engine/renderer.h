@@ -22,10 +22,17 @@ class Renderer {
 
   // Draws src (texture pixels, origin bottom left) into dst (screen pixels).
   // Textures are uploaded on first use and again when their Version() changes.
+  // A negative dst width or height mirrors the picture on that axis (the
+  // right-to-left layouts mirror arrows this way). Tint multiplies colour and
+  // alpha; alpha is straight.
   virtual void DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) = 0;
   // Nine-slice when the sprite has a border, else a plain stretch.
   virtual void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float scale = 1.f) = 0;
   virtual void FillRect(Rect dst, Color color) = 0;
+  // Draws an off-screen picture like a texture (src in its pixels, origin bottom left).
+  virtual void DrawRenderTexture(RenderTexture& /*picture*/, Rect /*src*/, Rect /*dst*/, Color /*tint*/) {}
+  // Clears the whole current target (screen or picture), ignoring clips.
+  virtual void Clear(Color /*color*/) {}
 
   // Rectangular clipping, intersected with the current clip (masks).
   virtual void PushClip(Rect screenRect) = 0;
@@ -36,6 +43,9 @@ class Renderer {
 
   // Reads the last finished frame back (RGBA, bottom row first).
   virtual std::shared_ptr<Texture> ReadPixels() = 0;
+  // Reads an off-screen picture back (RGBA, bottom row first, premultiplied
+  // where it was drawn onto clear); nullptr when the backend cannot.
+  virtual std::shared_ptr<Texture> ReadRenderTexture(RenderTexture& /*picture*/) { return nullptr; }
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 
   virtual Vector2Int OutputSize() const = 0;

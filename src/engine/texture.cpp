@@ -1,9 +1,15 @@
 #include "engine/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
+
+uint64_t Texture::NextVersion() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(0, width)), height_(std::max(0, height)),

@@ -38,7 +38,10 @@ class Texture {
   Color Sample(float u, float v) const;
 
   // Marks the pixels as changed so the renderer uploads them again.
-  void Apply() { ++version_; }
+  void Apply() { version_ = NextVersion(); }
+  // Unique across all textures of the run, so a renderer cache keyed by the
+  // texture's address and version never mistakes a new texture at a reused
+  // address for an old one.
   uint64_t Version() const { return version_; }
 
   // RGBA8, top row first (the order PNG and SDL surfaces use).
@@ -48,7 +51,8 @@ class Texture {
  private:
   int width_ = 0, height_ = 0;
   std::vector<Color> pixels_;
-  uint64_t version_ = 1;
+  static uint64_t NextVersion();
+  uint64_t version_ = NextVersion();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

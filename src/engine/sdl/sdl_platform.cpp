@@ -1,0 +1,273 @@
+#include "engine/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/sdl_renderer.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+class NowhereRenderer final : public Renderer {
+ public:
+  void BeginFrame(Color) override {}
+  void EndFrame() override {}
+  void DrawTexture(const Texture&, Rect, Rect, Color) override {}
+  void DrawSprite(const Sprite&, Rect, Color, float) override {}
+  void FillRect(Rect, Color) override {}
+  void PushClip(Rect) override {}
+  void PopClip() override {}
+  void SetTarget(RenderTexture*) override {}
+  std::shared_ptr<Texture> ReadPixels() override { return nullptr; }
+  bool SaveScreenshot(const std::string&) override { return false; }
+  Vector2Int OutputSize() const override { return {0, 0}; }
+};
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+  bool sdlStarted = false;
+  bool paused = false;
+  Uint64 startCounter = 0;
+  double counterPeriod = 1.0;
+  // SDL finger id per pointer id, and whether that pointer id is taken:
+  // the first finger down is pointer 0, a second one 1, and freed ids are reused.
+  std::vector<SDL_FingerID> fingers;
+  std::vector<bool> used;
+
+  int PointerForFinger(SDL_FingerID id, bool allocate) {
+    for (size_t i = 0; i < fingers.size(); ++i)
+      if (used[i] && fingers[i] == id) return static_cast<int>(i);
+    if (!allocate) return -1;
+    for (size_t i = 0; i < fingers.size(); ++i)
+      if (!used[i]) {
+        used[i] = true;
+        fingers[i] = id;
+        return static_cast<int>(i);
+      }
+    fingers.push_back(id);
+    used.push_back(true);
+    return static_cast<int>(fingers.size() - 1);
+  }
+  void ReleaseFinger(int pointer) {
+    if (pointer >= 0 && static_cast<size_t>(pointer) < used.size()) used[static_cast<size_t>(pointer)] = false;
+  }
+};
+
+SdlPlatform::SdlPlatform() : SdlPlatform(Options{}) {}
+
+SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>()) {
+  // Touch arrives as finger events; the mouse must not pose as a finger.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("SDL: cannot start video: ") + SDL_GetError());
+    drawing_ = std::make_unique<NowhereRenderer>();
+    return;
+  }
+  impl_->sdlStarted = true;
+  impl_->startCounter = SDL_GetPerformanceCounter();
+  impl_->counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, options.width), std::max(1, options.height),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Log::Error(std::string("SDL: cannot open a window: ") + SDL_GetError());
+    drawing_ = std::make_unique<NowhereRenderer>();
+    return;
+  }
+  if (!options.forceSoftware) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) Log::Warning(std::string("SDL: no GPU renderer (") + SDL_GetError() + "), drawing in software");
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    Log::Error(std::string("SDL: cannot create a renderer: ") + SDL_GetError());
+    drawing_ = std::make_unique<NowhereRenderer>();
+    return;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  drawing_ = std::make_unique<SdlRenderer>(renderer_, software);
+  Vector2Int size = ScreenSize();
+  Log::Info("Window " + std::to_string(size.x) + "x" + std::to_string(size.y) + " pixels, renderer " +
+            (info.name ? info.name : "?"));
+}
+
+SdlPlatform::~SdlPlatform() {
+  drawing_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlPlatform::RendererName() const {
+  if (!renderer_) return {};
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+  return info.name;
+}
+
+Renderer& SdlPlatform::GetRenderer() { return *drawing_; }
+
+Vector2Int SdlPlatform::ScreenSize() const {
+  // The renderer keeps the screen size even while drawing into a picture.
+  if (renderer_) return drawing_->OutputSize();
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+double SdlPlatform::Now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - impl_->startCounter) * impl_->counterPeriod;
+}
+
+void SdlPlatform::WaitForEvent(double timeoutSeconds) {
+  int ms = static_cast<int>(std::clamp(timeoutSeconds, 0.0, 3600.0) * 1000.0);
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlPlatform::Sleep(double seconds) {
+  if (seconds <= 0) return;
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+RuntimePlatform SdlPlatform::Kind() const {
+#if defined(__ANDROID__)
+  return RuntimePlatform::Android;
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+  return RuntimePlatform::IPhone;
+#else
+  return RuntimePlatform::Desktop;
+#endif
+}
+
+std::string SdlPlatform::Locale() const {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return {};
+  std::string result;
+  if (locales[0].language) {
+    result = locales[0].language;
+    if (locales[0].country && *locales[0].country) result += std::string("-") + locales[0].country;
+  }
+  SDL_free(locales);
+  return result;
+}
+
+bool SdlPlatform::OpenURL(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Warning("Cannot open " + url + ": " + SDL_GetError());
+  return false;
+}
+
+void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
+  if (!impl_->sdlStarted) return;
+  // Window points to drawable pixels (they differ on high-DPI screens), y flipped.
+  Vector2Int drawable = ScreenSize();
+  int windowW = 1, windowH = 1;
+  if (window_) SDL_GetWindowSize(window_, &windowW, &windowH);
+  float sx = windowW > 0 ? static_cast<float>(drawable.x) / static_cast<float>(windowW) : 1.f;
+  float sy = windowH > 0 ? static_cast<float>(drawable.y) / static_cast<float>(windowH) : 1.f;
+  auto fromWindow = [&](int x, int y) {
+    return Vector2((static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawable.y) - (static_cast<float>(y) + 0.5f) * sy);
+  };
+  auto fromTouch = [&](float x, float y) {
+    return Vector2(x * static_cast<float>(drawable.x), (1.f - y) * static_cast<float>(drawable.y));
+  };
+  auto emit = [&](InputEvent::Type type, int pointer = 0, Vector2 position = {}) {
+    InputEvent e;
+    e.type = type;
+    e.pointerId = pointer;
+    e.position = position;
+    out.push_back(e);
+  };
+  auto setPaused = [&](bool paused) {
+    if (impl_->paused == paused) return;
+    impl_->paused = paused;
+    emit(paused ? InputEvent::Type::Paused : InputEvent::Type::Resumed);
+  };
+
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        emit(InputEvent::Type::Quit);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        setPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            Vector2Int size = drawing_->OutputSize();
+            emit(InputEvent::Type::Resized, 0, Vector2(static_cast<float>(size.x), static_cast<float>(size.y)));
+            break;
+          }
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            setPaused(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            setPaused(false);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
+          emit(InputEvent::Type::Back);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touch also arrives as made-up mouse clicks; the finger events carry it.
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+        emit(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, 0,
+             fromWindow(ev.button.x, ev.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        emit(InputEvent::Type::PointerMove, 0, fromWindow(ev.motion.x, ev.motion.y));
+        break;
+      case SDL_FINGERDOWN: {
+        int pointer = impl_->PointerForFinger(ev.tfinger.fingerId, true);
+        emit(InputEvent::Type::PointerDown, pointer, fromTouch(ev.tfinger.x, ev.tfinger.y));
+        break;
+      }
+      case SDL_FINGERMOTION: {
+        int pointer = impl_->PointerForFinger(ev.tfinger.fingerId, false);
+        if (pointer >= 0) emit(InputEvent::Type::PointerMove, pointer, fromTouch(ev.tfinger.x, ev.tfinger.y));
+        break;
+      }
+      case SDL_FINGERUP: {
+        int pointer = impl_->PointerForFinger(ev.tfinger.fingerId, false);
+        if (pointer < 0) break;
+        emit(InputEvent::Type::PointerUp, pointer, fromTouch(ev.tfinger.x, ev.tfinger.y));
+        impl_->ReleaseFinger(pointer);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace engine

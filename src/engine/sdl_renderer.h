@@ -1,0 +1,113 @@
+#pragma once
+// The Renderer on SDL_Renderer, shared by the window backend (GPU, or SDL's
+// software renderer as a fallback) and the headless one (software renderer
+// into a surface). Callers speak screen pixels with the origin bottom left;
+// the flip to SDL's top-left origin happens here and nowhere else.
+//
+// Textures are uploaded on first use as ARGB8888 and kept in a cache keyed by
+// the Texture's address and Version() (versions are unique across textures);
+// entries not drawn for a while are dropped. Blending is straight alpha
+// (SDL_BLENDMODE_BLEND); tint goes through colour and alpha modulation.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderer final : public Renderer {
+ public:
+  // Draws with `renderer` (not owned; it must outlive this object).
+  // `readableAfterPresent`: the frame can still be read back after
+  // EndFrame (true for a software renderer drawing into a surface).
+  SdlRenderer(SDL_Renderer* renderer, bool readableAfterPresent);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void BeginFrame(Color clear) override;
+  void EndFrame() override;
+  void DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) override;
+  void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float scale = 1.f) override;
+  void FillRect(Rect dst, Color color) override;
+  void DrawRenderTexture(RenderTexture& picture, Rect src, Rect dst, Color tint) override;
+  void Clear(Color color) override;
+  void PushClip(Rect screenRect) override;
+  void PopClip() override;
+  void SetTarget(RenderTexture* target) override;
+  std::shared_ptr<Texture> ReadPixels() override;
+  std::shared_ptr<Texture> ReadRenderTexture(RenderTexture& picture) override;
+  bool SaveScreenshot(const std::string& pngPath) override;
+  Vector2Int OutputSize() const override;
+
+  // A GPU back buffer is undefined once presented: with this on, EndFrame
+  // keeps a copy of each frame for ReadPixels (costly; for screenshots).
+  void SetKeepFrameCopy(bool keep) { keepFrameCopy_ = keep; }
+
+  // Cached textures not drawn for this many frames are released.
+  void SetCacheFrames(int frames) { cacheFrames_ = frames; }
+  void ReleaseCachedTextures();
+
+  struct Stats {
+    int drawCalls = 0;  // textured or filled quads sent this frame
+    int uploads = 0;    // texture uploads this frame
+    size_t cachedTextures = 0;
+  };
+  const Stats& FrameStats() const { return stats_; }
+
+ private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    int64_t lastUsedFrame = 0;
+    int scaleMode = -1;
+  };
+  CachedTexture* Upload(const Texture& texture);
+  SDL_Texture* BackingFor(RenderTexture& picture);
+  // Copies src of a texture into dst (both bottom-left based, in the
+  // texture's and the current target's pixels).
+  void Copy(SDL_Texture* texture, int textureHeight, Rect src, Rect dst);
+  void ApplyClip();
+  int TargetHeight() const { return target_ ? targetHeight_ : screenSize_.y; }
+  bool ClippedAway() const { return clippedAway_; }
+  void EvictUnused();
+  std::vector<uint8_t> ReadCurrentTarget(int& width, int& height);
+  std::vector<uint8_t> ReadScreen(int& width, int& height);  // RGBA, top row first, opaque
+
+  SDL_Renderer* renderer_;
+  bool readableAfterPresent_;
+  bool keepFrameCopy_ = false;
+  std::shared_ptr<int> alive_;  // render-texture backings check it before freeing
+  std::unordered_map<const Texture*, CachedTexture> cache_;
+  int cacheFrames_ = 300;
+  int64_t frame_ = 0;
+  bool inFrame_ = false;
+  bool warnedUnbalancedClip_ = false;
+  bool warnedUnreadable_ = false;
+  Stats stats_;
+
+  friend struct SdlTargetBacking;
+  void ForgetTarget(SDL_Texture* texture);
+
+  RenderTexture* target_ = nullptr;
+  SDL_Texture* targetTexture_ = nullptr;
+  int targetHeight_ = 0;  // of the current picture target
+  mutable Vector2Int screenSize_;
+  bool clippedAway_ = false;
+  std::vector<Rect> screenClips_;
+  std::vector<Rect> targetClips_;
+  int premultipliedBlend_ = 0;  // SDL_BlendMode for drawing premultiplied pictures
+  bool premultipliedSupported_ = true;
+
+  std::vector<uint32_t> uploadBuffer_;
+  std::vector<uint8_t> frameCopy_;
+  int frameCopyWidth_ = 0, frameCopyHeight_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Turns a label's text into a picture: markup parsed, text split into runs by
+// script and direction, each run shaped by HarfBuzz (through SDL_ttf, which
+// shapes only when told the script and direction of each run), right-to-left
+// runs put in visual order, lines wrapped to a width, aligned, optionally
+// shrunk to fit. Results are cached: asking again with the same text, style
+// and box returns the same picture without drawing anything, so a Label can
+// simply call Render every time it draws.
+//
+// Typical use in a widget's draw:
+//   TextImagePtr image = TextRenderer::Shared().Render(style, text, box.width, box.height);
+//   if (image->texture) {
+//     Rect dst = image->PlaceIn(box, style.alignment, style.verticalAlignment);
+//     renderer.DrawTexture(*image->texture, Rect(0, 0, image->size.x, image->size.y), dst,
+//                          image->tint * Color(1, 1, 1, alpha));
+//   }
+// Sizes in the style are layout units; with style.pixelScale set to the
+// canvas scale factor, widths, heights and the picture are screen pixels.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/text/text_style.h"
+
+namespace engine {
+
+class FontLibrary;
+
+class TextRenderer {
+ public:
+  TextRenderer();
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // The one the widgets use (created on first call).
+  static TextRenderer& Shared();
+
+  // The picture of `text`. maxWidth > 0 wraps lines to it (when style.wrap)
+  // and, with maxHeight > 0, bounds best fit. Never null; the picture's
+  // texture is null when there is nothing to draw.
+  TextImagePtr Render(const TextStyle& style, std::string_view text, float maxWidth = 0, float maxHeight = 0);
+  // The size (pixels) Render would produce, without drawing; maxWidth <= 0: one line per paragraph.
+  Vector2 Measure(const TextStyle& style, std::string_view text, float maxWidth = 0, float maxHeight = 0);
+
+  // The language for CJK glyph forms when a style names none ("ja", "zh-Hant"...).
+  void SetDefaultLanguage(std::string language);
+  const std::string& DefaultLanguage() const;
+
+  FontLibrary& Fonts();
+
+  // Cached pictures are dropped, oldest first, beyond this many bytes.
+  void SetCacheBudget(size_t bytes);
+  void ClearCache();
+
+  struct Stats {
+    uint64_t rendered = 0;  // pictures drawn
+    uint64_t cacheHits = 0;
+    size_t cachedImages = 0;
+    size_t cachedBytes = 0;
+  };
+  const Stats& GetStats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+// The SDL renderer on the headless backend: y flip, tint and alpha, nine-slice,
+// clipping, off-screen pictures, texture cache, read-back and screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/render_texture.h"
+#include "engine/renderer.h"
+#include "engine/sdl_renderer.h"
+
+using namespace engine;
+
+namespace {
+
+// 8-bit colour of a pixel of a read-back frame (origin bottom left).
+struct Rgba8 {
+  int r, g, b, a;
+};
+Rgba8 At(const Texture& t, int x, int y) {
+  Color c = t.GetPixel(x, y);
+  auto to8 = [](float f) { return static_cast<int>(std::lround(f * 255.f)); };
+  return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+}
+void ExpectColor(const Texture& t, int x, int y, int r, int g, int b, int tolerance = 2) {
+  Rgba8 p = At(t, x, y);
+  EXPECT_NEAR(p.r, r, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(p.g, g, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(p.b, b, tolerance) << "at " << x << "," << y;
+}
+
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform{64, 48};
+  Renderer& r = platform.GetRenderer();
+};
+
+}  // namespace
+
+TEST_F(SdlRendererTest, FillsInBottomLeftCoordinates) {
+  r.BeginFrame(Color::White());
+  r.FillRect(Rect(0, 0, 10, 5), Color(1, 0, 0));  // bottom-left corner
+  r.FillRect(Rect(54, 43, 10, 5), Color(0, 0, 1));  // top-right corner
+  r.EndFrame();
+  auto frame = r.ReadPixels();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->width(), 64);
+  EXPECT_EQ(frame->height(), 48);
+  ExpectColor(*frame, 0, 0, 255, 0, 0);
+  ExpectColor(*frame, 9, 4, 255, 0, 0);
+  ExpectColor(*frame, 10, 4, 255, 255, 255);
+  ExpectColor(*frame, 9, 5, 255, 255, 255);
+  ExpectColor(*frame, 63, 47, 0, 0, 255);
+  ExpectColor(*frame, 54, 43, 0, 0, 255);
+  ExpectColor(*frame, 53, 43, 255, 255, 255);
+}
+
+TEST_F(SdlRendererTest, TexturesKeepTheirBottomRowAtTheBottom) {
+  Texture t(2, 2);
+  t.SetPixel(0, 0, Color(1, 0, 0));  // bottom left: red
+  t.SetPixel(1, 0, Color(0, 1, 0));  // bottom right: green
+  t.SetPixel(0, 1, Color(0, 0, 1));  // top left: blue
+  t.SetPixel(1, 1, Color(1, 1, 1));
+  t.filterMode = FilterMode::Point;
+  r.BeginFrame(Color::Black());
+  r.DrawTexture(t, Rect(0, 0, 2, 2), Rect(10, 10, 20, 20), Color::White());
+  r.EndFrame();
+  auto frame = r.ReadPixels();
+  ExpectColor(*frame, 12, 12, 255, 0, 0);
+  ExpectColor(*frame, 27, 12, 0, 255, 0);
+  ExpectColor(*frame, 12, 27, 0, 0, 255);
+  ExpectColor(*frame, 27, 27, 255, 255, 255);
+  ExpectColor(*frame, 9, 9, 0, 0, 0);
+}
+
+TEST_F(SdlRendererTest, NegativeWidthMirrors) {
+  Texture t(2, 1);
+  t.SetPixel(0, 0, Color(1, 0, 0));
+  t.SetPixel(1, 0, Color(0, 0, 1));
+  t.filterMode = FilterMode::Point;
+  r.BeginFrame(Color::Black());
+  r.DrawTexture(t, Rect(0, 0, 2, 1), Rect(30, 0, -20, 10), Color::White());
+  r.EndFrame();
+  auto frame = r.ReadPixels();
+  ExpectColor(*frame, 12, 5, 0, 0, 255);
+  ExpectColor(*frame, 27, 5, 255, 0, 0);
+}
+
+TEST_F(SdlRendererTest, TintAndAlphaBlendStraight) {
+  Texture t(1, 1, Color(1, 1, 1, 1));
+  Texture half(1, 1, Color(0, 0, 0, 0.5f));
+  r.BeginFrame(Color::White());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10), Color(1, 0, 0, 1));
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(20, 0, 10, 10), Color(0, 0, 1, 0.5f));
+  r.DrawTexture(half, Rect(0, 0, 1, 1), Rect(40, 0, 10, 10), Color::White());
+  r.EndFrame();
+  auto frame = r.ReadPixels();
+  ExpectColor(*frame, 5, 5, 255, 0, 0);
+  ExpectColor(*frame, 25, 5, 128, 128, 255, 3);
+  ExpectColor(*frame, 45, 5, 128, 128, 128, 3);
+}
+
+TEST_F(SdlRendererTest, ReuploadsWhenTheVersionChanges) {
+  auto& sdl = static_cast<SdlRenderer&>(r);
+  Texture t(1, 1, Color(1, 0, 0));
+  r.BeginFrame(Color::Black());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10), Color::White());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(20, 0, 10, 10), Color::White());
+  EXPECT_EQ(sdl.FrameStats().uploads, 1);
+  r.EndFrame();
+  t.SetPixel(0, 0, Color(0, 1, 0));
+  r.BeginFrame(Color::Black());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10), Color::White());
+  EXPECT_EQ(sdl.FrameStats().uploads, 0) << "unchanged version: no upload";
+  r.EndFrame();
+  ExpectColor(*r.ReadPixels(), 5, 5, 255, 0, 0);
+  t.Apply();
+  r.BeginFrame(Color::Black());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10), Color::White());
+  EXPECT_EQ(sdl.FrameStats().uploads, 1);
+  r.EndFrame();
+  ExpectColor(*r.ReadPixels(), 5, 5, 0, 255, 0);
+}
+
+TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
+  // 3x3 picture: red corners, green edges, blue centre; 1-pixel borders.
+  auto tex = std::make_shared<Texture>(3, 3, Color(0, 1, 0));
+  for (int x : {0, 2})
+    for (int y : {0, 2}) tex->SetPixel(x, y, Color(1, 0, 0));
+  tex->SetPixel(1, 1, Color(0, 0, 1));
+  tex->filterMode = FilterMode::Point;
+  auto sprite = Sprite::FromTexture(tex);
+  sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 1;
+  r.BeginFrame(Color::Black());
+  r.DrawSprite(*sprite, Rect(10, 10, 40, 30), Color::White(), 4.f);  // borders 4 px
+  r.EndFrame();
+  auto frame = r.ReadPixels();
+  ExpectColor(*frame, 10, 10, 255, 0, 0);
+  ExpectColor(*frame, 13, 13, 255, 0, 0);
+  ExpectColor(*frame, 49, 39, 255, 0, 0);
+  ExpectColor(*frame, 14, 14, 0, 0, 255);
+  ExpectColor(*frame, 30, 25, 0, 0, 255);
+  ExpectColor(*frame, 30, 11, 0, 255, 0);   // bottom edge
+  ExpectColor(*frame, 11, 25, 0, 255, 0);   // left edge
+  ExpectColor(*frame, 9, 25, 0, 0, 0);
+}
+
+TEST_F(SdlRendererTest, ClipsNestAndIntersect) {
+  r.BeginFrame(Color::Black());
+  r.PushClip(Rect(10, 10, 30, 30));
+  r.PushClip(Rect(20, 0, 40, 25));  // intersection: x 20..40, y 10..25
+  r.FillRect(Rect(0, 0, 64, 48), Color(1, 0, 0));
+  r.PopClip();
+  r.FillRect(Rect(0, 30, 64, 18), Color(0, 1, 0));  // only y 30..40, x 10..40
+  r.PopClip();
+  r.PushClip(Rect(5, 5, 0, 10));  // empty: draws nothing
+  r.FillRect(Rect(0, 0, 64, 48), Color(1, 1, 1));
+  r.PopClip();
+  r.EndFrame();
+  auto frame = r.ReadPixels();
+  ExpectColor(*frame, 20, 10, 255, 0, 0);
+  ExpectColor(*frame, 39, 24, 255, 0, 0);
+  ExpectColor(*frame, 19, 15, 0, 0, 0);
+  ExpectColor(*frame, 25, 25, 0, 0, 0);
+  ExpectColor(*frame, 15, 35, 0, 255, 0);
+  ExpectColor(*frame, 15, 41, 0, 0, 0);
+  ExpectColor(*frame, 45, 35, 0, 0, 0);
+}
+
+TEST_F(SdlRendererTest, OffScreenPicturesDrawLikeTextures) {
+  RenderTexture picture(16, 8);
+  r.BeginFrame(Color::White());
+  r.SetTarget(&picture);
+  r.Clear(Color::Clear());
+  r.FillRect(Rect(0, 0, 8, 8), Color(1, 0, 0));      // left half red
+  r.FillRect(Rect(8, 0, 8, 4), Color(0, 0, 1, 0.5f));  // bottom right: half-transparent blue
+  r.SetTarget(nullptr);
+  r.DrawRenderTexture(picture, Rect(0, 0, 16, 8), Rect(0, 0, 32, 16), Color::White());
+  r.EndFrame();
+  auto frame = r.ReadPixels();
+  ExpectColor(*frame, 4, 4, 255, 0, 0);
+  ExpectColor(*frame, 24, 12, 255, 255, 255);  // clear top right shows the white below
+  // Half blue over white: (128, 128, 255) when the premultiplied picture is blended
+  // as such; SDL's software renderer lacks that mode and darkens it a little.
+  Rgba8 p = At(*frame, 24, 4);
+  EXPECT_NEAR(p.r, 128, 3);
+  EXPECT_GE(p.b, 188);
+
+  auto back = r.ReadRenderTexture(picture);
+  ASSERT_TRUE(back);
+  ExpectColor(*back, 2, 2, 255, 0, 0);
+  EXPECT_EQ(At(*back, 12, 6).a, 0);
+}
+
+TEST_F(SdlRendererTest, DestroyingTheCurrentTargetFallsBackToTheScreen) {
+  auto picture = std::make_unique<RenderTexture>(8, 8);
+  r.BeginFrame(Color::Black());
+  r.SetTarget(picture.get());
+  picture.reset();
+  r.FillRect(Rect(0, 0, 4, 4), Color(0, 1, 0));
+  r.EndFrame();
+  ExpectColor(*r.ReadPixels(), 1, 1, 0, 255, 0);
+}
+
+TEST(HeadlessPlatformTest, ScreenshotsAreIdenticalFromRunToRun) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(NONOGRAM_BINARY_DIR) / "test_output";
+  fs::create_directories(dir);
+  auto draw = [&](const std::string& name) {
+    HeadlessPlatform platform(120, 80);
+    Renderer& r = platform.GetRenderer();
+    Texture t(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) t.SetPixel(x, y, Color(x / 3.f, y / 3.f, 0.5f, 1));
+    r.BeginFrame(Color::Hex(0xF3EEE5));
+    r.DrawTexture(t, Rect(0, 0, 4, 4), Rect(10, 10, 50, 37.5f), Color(1, 1, 1, 0.8f));
+    r.FillRect(Rect(40, 30, 60, 40), Color::Hex(0x1F6B66, 0.5f));
+    r.EndFrame();
+    fs::path path = dir / name;
+    EXPECT_TRUE(r.SaveScreenshot(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string a = draw("headless_a.png"), b = draw("headless_b.png");
+  EXPECT_GT(a.size(), 100u);
+  EXPECT_EQ(a, b);
+}
+
+TEST(HeadlessPlatformTest, ClockMovesOnlyBySleepAndInputIsScripted) {
+  HeadlessPlatform platform;
+  EXPECT_EQ(platform.ScreenSize(), Vector2Int(1080, 1920));
+  EXPECT_EQ(platform.Now(), 0.0);
+  platform.WaitForEvent(5);
+  EXPECT_EQ(platform.Now(), 0.0);
+  platform.Sleep(1.0 / 60);
+  platform.Sleep(1.0 / 60);
+  EXPECT_DOUBLE_EQ(platform.Now(), 2.0 / 60);
+
+  InputEvent down;
+  down.type = InputEvent::Type::PointerDown;
+  down.position = {100, 200};
+  InputEvent up = down;
+  up.type = InputEvent::Type::PointerUp;
+  platform.InjectEvent(down);
+  platform.InjectEvent(up);
+  std::vector<InputEvent> events;
+  platform.PollEvents(events);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputEvent::Type::PointerDown);
+  EXPECT_EQ(events[1].type, InputEvent::Type::PointerUp);
+  events.clear();
+  platform.PollEvents(events);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST(HeadlessPlatformTest, ResizeQueuesAResizedEvent) {
+  HeadlessPlatform platform(100, 200);
+  platform.Resize(200, 100);
+  EXPECT_EQ(platform.ScreenSize(), Vector2Int(200, 100));
+  EXPECT_EQ(platform.GetRenderer().OutputSize(), Vector2Int(200, 100));
+  std::vector<InputEvent> events;
+  platform.PollEvents(events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, InputEvent::Type::Resized);
+}
