@@ -256,6 +256,8 @@ bool Resources::SavePng(const Texture& texture, const std::string& path) {
     Log::Error("Cannot save an empty picture to " + Quote(path));
     return false;
   }
+  std::error_code ec;
+  if (fs::path parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
   std::vector<uint8_t> pixels = texture.ToRgba8TopDown();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), texture.width(), texture.height(), 32,
                                                             texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
@@ -266,7 +268,6 @@ bool Resources::SavePng(const Texture& texture, const std::string& path) {
   std::string partial = path + ".partial";
   int rc = IMG_SavePNG(surface, partial.c_str());
   SDL_FreeSurface(surface);
-  std::error_code ec;
   if (rc != 0) {
     Log::Error("Cannot save picture " + Quote(path) + ": " + IMG_GetError());
     fs::remove(partial, ec);

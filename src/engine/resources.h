@@ -67,9 +67,9 @@ class Resources {
   static TexturePtr LoadPngFile(const std::string& path);
   // `name` goes to the texture and to log lines.
   static TexturePtr DecodePng(const void* data, size_t size, std::string_view name);
-  // Writes RGBA8 PNG, the colour of transparent pixels kept. False (and a log
-  // line) on failure; an existing file at `path` is only replaced once the
-  // new one is complete.
+  // Writes RGBA8 PNG, the colour of transparent pixels kept; makes missing
+  // folders. False (and a log line) on failure; an existing file at `path`
+  // is only replaced once the new one is complete.
   static bool SavePng(const Texture& texture, const std::string& path);
 };
 

@@ -119,6 +119,7 @@ TEST_F(ResourcesTest, SavedPngReadsBackPixelForPixel) {
   picture.SetPixel(2, 1, Color::FromBytes(255, 255, 255));
   std::string path = (root / "shot.png").string();
   ASSERT_TRUE(Resources::SavePng(picture, path));
+  ASSERT_TRUE(Resources::SavePng(picture, (root / "new" / "folder" / "shot.png").string()));
   EXPECT_FALSE(fs::exists(path + ".partial"));
   auto back = Resources::LoadPngFile(path);
   ASSERT_NE(back, nullptr);
