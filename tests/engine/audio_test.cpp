@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -255,6 +257,38 @@ TEST(AudioDevice, OpensLazilyAndLogsOneLine) {
   source->PlayOneShot(Tone(0.05f));
   EXPECT_TRUE(Audio::IsOpen());
   EXPECT_EQ(capture.Lines().size(), 1u);
+  FrameLoop::InitForTests();
+  Audio::Close();
+}
+
+// A machine without a sound card: run this test again in a fresh process in
+// which OpenAL finds no backend at all.
+TEST(AudioDevice, WithoutASoundCardSoundsStillRunTheirCourse) {
+  if (!std::getenv("NONOGRAM_TEST_NO_SOUND_CARD")) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setenv("NONOGRAM_TEST_NO_SOUND_CARD", "1", 1);
+      setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+      execl("/proc/self/exe", "nonogram_tests", "--gtest_filter=AudioDevice.WithoutASoundCard*", nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the test failed in the child process";
+    return;
+  }
+  FrameLoop::InitForTests();
+  Log::Capture capture;
+  Audio::Open();
+  EXPECT_EQ(Audio::Output(), AudioOutput::Loopback);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "No audio device could be opened"));
+  EXPECT_EQ(capture.Lines().size(), 1u);
+  auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
+  source->PlayOneShot(Tone(0.1f));
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(WaitFor([&] { return !source->isPlaying(); }));
   FrameLoop::InitForTests();
   Audio::Close();
 }
