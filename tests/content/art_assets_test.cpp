@@ -74,11 +74,12 @@ Sound LoadSound(const fs::path& path) {
 }
 
 bool FontOpens(const fs::path& path) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
+  if (TTF_Init() != 0) return false;
   TTF_Font* font = TTF_OpenFont(path.c_str(), 32);
-  if (font == nullptr) return false;
-  TTF_CloseFont(font);
-  return true;
+  const bool opened = font != nullptr;
+  if (opened) TTF_CloseFont(font);
+  TTF_Quit();
+  return opened;
 }
 
 nlohmann::json ReadJson(const fs::path& path) {
@@ -126,7 +127,10 @@ TEST_P(ArtAssetsFolder, EveryFileInTheFolderIsListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ArtAssetsFolder,
-                         ::testing::Values("UI", "Galleries", "Trophies", "Sounds", "Fonts"));
+                         ::testing::Values("UI", "Galleries", "Trophies", "Sounds", "Fonts"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // Each path inside a data asset is relative to assets/ and must be a picture that decodes.
 void ExpectPicture(const nlohmann::json& path, Picture* size = nullptr) {
