@@ -325,8 +325,17 @@ void SqliteKeyValueStore::RequestCheckpoint() {
     std::lock_guard lock(checkpointMutex_);
     checkpointRequested_ = true;
   }
-  if (!checkpointThread_.joinable()) checkpointThread_ = std::thread([this] { CheckpointLoop(); });
-  else checkpointWake_.notify_one();
+  if (checkpointThread_.joinable()) {
+    checkpointWake_.notify_one();
+    return;
+  }
+  try {
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+  } catch (const std::system_error& e) {
+    // No thread to spare: do it here, as SQLite itself would.
+    Log::Warning(std::string("Preference file checkpoint runs on the game thread: ") + e.what());
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
 }
 
 int SqliteKeyValueStore::CheckpointsDone() const {
