@@ -6,6 +6,7 @@ month colour) are marked with their year on the plinth. Writes assets/Trophies/*
 TrophyResoruces.json (entry m = month m counted from January 2020) and README.md.
 """
 import json
+import math
 import os
 import sys
 
@@ -90,9 +91,20 @@ def trophy_svg(month_index, year, won, emblem_override=None):
     parts += [f'<rect x="78" y="184" width="100" height="44" rx="10" fill="{plate_edge}"/>',
               f'<rect x="78" y="184" width="100" height="41" rx="10" fill="{plate}"/>',
               f'<text x="128" y="215" text-anchor="middle" font-family="Noto Sans" '
-              f'font-weight="bold" font-size="27" letter-spacing="1" fill="{plate_text}">{year}</text>',
+              f'font-weight="bold" font-size="27" letter-spacing="1" fill="{plate_text}">{year}</text>'
+              if year else "".join(f'<path d="{small_star(x, 204.5, 8.5)}" fill="{plate_text}" '
+                                   'stroke-linejoin="round"/>' for x in (104, 128, 152)),
               '</g>']
     return svg_doc(SIZE, SIZE, "".join(parts), defs)
+
+
+def small_star(cx, cy, r):
+    pts = []
+    for i in range(10):
+        rr = r if i % 2 == 0 else r * 0.45
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append(f"{cx + rr * math.cos(a):.2f} {cy + rr * math.sin(a):.2f}")
+    return "M" + " L".join(pts) + " Z"
 
 
 def generic_svg(won):
