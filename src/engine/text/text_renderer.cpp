@@ -28,6 +28,7 @@ struct LaidRun {
   int width = 0;
   int ascent = 0;
   int descent = 0;
+  int lineSkip = 0;
   int level = 0;
 };
 
@@ -35,7 +36,7 @@ struct LaidLine {
   std::vector<LaidRun> runs;  // visual order, left to right
   int width = 0;
   int ascent = 0, descent = 0;
-  float size = 0;  // largest font size on the line, pixels
+  int lineSkip = 0;  // the largest natural line height of its fonts
   float baseline = 0;
 };
 
@@ -454,6 +455,7 @@ struct TextRenderer::Impl {
       run.width = Width(run.font, run.script, run.rtl, run.utf8);
       run.ascent = TTF_FontAscent(run.font);
       run.descent = -TTF_FontDescent(run.font);
+      run.lineSkip = TTF_FontLineSkip(run.font);
       runs.push_back(std::move(run));
     }
     // Visual order: from the highest level down to 1, reverse every stretch at or above it.
@@ -472,17 +474,17 @@ struct TextRenderer::Impl {
       line.width += r.width;
       line.ascent = std::max(line.ascent, r.ascent);
       line.descent = std::max(line.descent, r.descent);
-      line.size = std::max(line.size, basePixels * spans[static_cast<size_t>(r.span)].sizeFactor);
+      line.lineSkip = std::max(line.lineSkip, r.lineSkip);
     }
     if (runs.empty()) {
       // An empty line still takes the height of the label's font.
-      line.size = basePixels;
       TTF_Font* f = fonts.Available() ? fonts.Open(fonts.Fallback(), std::max(1, static_cast<int>(std::lround(basePixels))),
                                                    style->bold, style->italic)
                                       : nullptr;
       if (f) {
         line.ascent = TTF_FontAscent(f);
         line.descent = -TTF_FontDescent(f);
+        line.lineSkip = TTF_FontLineSkip(f);
       }
     }
     line.runs = std::move(runs);
@@ -505,7 +507,7 @@ struct TextRenderer::Impl {
     float baseline = 0;
     for (size_t k = 0; k < ranges.size(); ++k) {
       LaidLine line = BuildLine(ranges[k].first, ranges[k].second, basePixels);
-      baseline = k == 0 ? static_cast<float>(line.ascent) : baseline + style->lineSpacing * line.size;
+      baseline = k == 0 ? static_cast<float>(line.ascent) : baseline + style->lineSpacing * static_cast<float>(line.lineSkip);
       line.baseline = baseline;
       layout.width = std::max(layout.width, line.width);
       layout.lines.push_back(std::move(line));

@@ -24,7 +24,9 @@ struct TextStyle {
   bool italic = false;
   TextAlignment alignment = TextAlignment::Left;  // of each line within the block
   TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Top;  // of the block in its box (PlaceIn)
-  float lineSpacing = 1.2f;  // baseline to baseline, in multiples of the size
+  // Baseline to baseline, in multiples of the fonts' natural line height
+  // (about 1.36 × size for Noto Sans: 0.88 gives the style guide's 1.2 for headings).
+  float lineSpacing = 1;
   bool wrap = true;          // break lines to the width given to Render
   bool richText = true;      // read the markup (<color>, <size>, <b>, <i>)
   // Shrink (down to minSize) until the text fits the width and height given.

@@ -1,0 +1,328 @@
+// Text: markup, scripts and directions, wrapping, best fit, the picture cache,
+// and a demo frame on the headless backend that is looked at by eye.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/text/font_library.h"
+#include "engine/text/rich_text_parser.h"
+#include "engine/text/text_renderer.h"
+#include "engine/text/unicode_text.h"
+
+using namespace engine;
+
+namespace {
+
+const char* ARABIC = "نفدت القلوب";                       // "out of hearts"
+const char* ARABIC_LONG = "شاهد فيديو قصيرًا لتستعيد قلبًا واحدًا وتحتفظ بتقدّمك.";
+const char* THAI = "น้ำใจ ที่นี่ สวัสดีครับ";
+const char* DEVANAGARI = "हिन्दी पहेली";
+
+std::filesystem::path OutputDir() {
+  auto dir = std::filesystem::path(NONOGRAM_BINARY_DIR) / "test_output";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TextStyle Style(float size = 44) {
+  TextStyle s;
+  s.size = size;
+  s.color = Color::Hex(0x272838);
+  return s;
+}
+
+// Mean x of the pixels close to a colour (alpha-weighted); -1 when none.
+float MeanX(const Texture& t, Color target) {
+  double sum = 0, weight = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      Color c = t.GetPixel(x, y);
+      if (c.a < 0.5f) continue;
+      float d = std::fabs(c.r - target.r) + std::fabs(c.g - target.g) + std::fabs(c.b - target.b);
+      if (d > 0.3f) continue;
+      sum += x * c.a;
+      weight += c.a;
+    }
+  return weight > 0 ? static_cast<float>(sum / weight) : -1.f;
+}
+
+bool SamePixels(const Texture& a, const Texture& b) {
+  return a.width() == b.width() && a.height() == b.height() && a.GetPixels() == b.GetPixels();
+}
+
+bool HaveNoto(TextScript script) { return !TextRenderer::Shared().Fonts().NotoFaces(script).Empty(); }
+
+}  // namespace
+
+TEST(RichTextParserTest, ReadsTheMarkup) {
+  struct Case {
+    const char* text;
+    size_t spans;
+    const char* firstText;
+    bool firstBold;
+  };
+  const Case cases[] = {
+      {"plain", 1, "plain", false},
+      {"<b>bold</b> tail", 2, "bold", true},
+      {"<color=red>r</color><color=#00FF00>g</color>", 2, "r", false},
+      {"a <unknown>tag</unknown>", 1, "a <unknown>tag</unknown>", false},
+      {"1 < 2 > 0", 1, "1 < 2 > 0", false},
+      {"<color=nosuch>x</color>", 1, "<color=nosuch>x", false},
+      {"<B>X</B>", 1, "X", true},
+  };
+  for (const Case& c : cases) {
+    auto spans = RichTextParser::Parse(c.text, 44);
+    ASSERT_EQ(spans.size(), c.spans) << c.text;
+    EXPECT_EQ(UnicodeText::Encode(spans[0].text), c.firstText) << c.text;
+    EXPECT_EQ(spans[0].bold, c.firstBold) << c.text;
+  }
+  auto spans = RichTextParser::Parse("<color=red>r</color><color=#00FF0080>g</color><size=22>s</size><size=150%>t</size>", 44);
+  ASSERT_EQ(spans.size(), 4u);
+  EXPECT_EQ(*spans[0].color, Color(1, 0, 0, 1));
+  EXPECT_NEAR(spans[1].color->a, 128 / 255.f, 1e-4);
+  EXPECT_FLOAT_EQ(spans[2].sizeFactor, 0.5f);
+  EXPECT_FLOAT_EQ(spans[3].sizeFactor, 1.5f);
+  EXPECT_FALSE(spans[3].color.has_value());
+  EXPECT_EQ(RichTextParser::Parse("<b>x</b>", 44, false)[0].text, U"<b>x</b>");
+  EXPECT_TRUE(RichTextParser::HasColorMarkup("a <COLOR=red>b"));
+  EXPECT_FALSE(RichTextParser::HasColorMarkup("<b>b</b>"));
+}
+
+TEST(UnicodeTextTest, DecodesAndClassifies) {
+  EXPECT_EQ(UnicodeText::Decode("a\xC3\xA9\xE2\x82\xAC"), U"a\u00E9\u20AC");
+  EXPECT_EQ(UnicodeText::Decode("\xFF" "a\xC3"), U"\uFFFDa\uFFFD");
+  EXPECT_EQ(UnicodeText::Decode("\xC0\xAF"), U"\uFFFD");  // overlong
+  EXPECT_EQ(UnicodeText::Encode(U"\u0634\U0001F600"), "\xD8\xB4\xF0\x9F\x98\x80");
+  EXPECT_EQ(UnicodeText::ScriptOf(U'ب'), TextScript::Arabic);
+  EXPECT_EQ(UnicodeText::ScriptOf(U'ก'), TextScript::Thai);
+  EXPECT_EQ(UnicodeText::ScriptOf(U'한'), TextScript::Hangul);
+  EXPECT_EQ(UnicodeText::ScriptOf(U'日'), TextScript::Han);
+  EXPECT_EQ(UnicodeText::ScriptOf(U'ж'), TextScript::Cyrillic);
+  EXPECT_EQ(UnicodeText::ScriptOf(U'\u064E'), TextScript::Inherited);  // fatha
+  EXPECT_EQ(UnicodeText::BidiOf(U'5'), BidiClass::EN);
+  EXPECT_EQ(UnicodeText::BidiOf(U'א'), BidiClass::R);
+}
+
+TEST(TextRendererTest, ShapedArabicDiffersFromUnshaped) {
+  if (!HaveNoto(TextScript::Arabic)) GTEST_SKIP() << "no Noto Sans Arabic";
+  TextRenderer text;
+  TextStyle shaped = Style(), unshaped = Style();
+  unshaped.shaping = false;
+  auto a = text.Render(shaped, ARABIC);
+  auto b = text.Render(unshaped, ARABIC);
+  ASSERT_TRUE(a->texture && b->texture);
+  EXPECT_FALSE(SamePixels(*a->texture, *b->texture));
+  // Joined letters make a different (here narrower) word than isolated forms.
+  EXPECT_NE(a->size.x, b->size.x);
+}
+
+TEST(TextRendererTest, ShapedThaiAndDevanagariDifferFromUnshaped) {
+  for (auto [script, sample] : {std::pair{TextScript::Thai, THAI}, std::pair{TextScript::Devanagari, DEVANAGARI}}) {
+    if (!HaveNoto(script)) continue;
+    TextRenderer text;
+    TextStyle shaped = Style(), unshaped = Style();
+    unshaped.shaping = false;
+    auto a = text.Render(shaped, sample);
+    auto b = text.Render(unshaped, sample);
+    ASSERT_TRUE(a->texture && b->texture) << sample;
+    EXPECT_FALSE(SamePixels(*a->texture, *b->texture)) << sample;
+  }
+}
+
+TEST(TextRendererTest, RightToLeftPutsTheFirstWordOnTheRight) {
+  if (!HaveNoto(TextScript::Arabic)) GTEST_SKIP() << "no Noto Sans Arabic";
+  TextRenderer text;
+  const Color red(1, 0, 0), blue(0, 0, 1);
+  auto rtl = text.Render(Style(), "<color=#FF0000>سلام</color> <color=#0000FF>عالم</color>");
+  auto ltr = text.Render(Style(), "<color=#FF0000>hello</color> <color=#0000FF>world</color>");
+  EXPECT_GT(MeanX(*rtl->texture, red), MeanX(*rtl->texture, blue));
+  EXPECT_LT(MeanX(*ltr->texture, red), MeanX(*ltr->texture, blue));
+  // Numbers inside right-to-left text still read left to right, left of the word before them.
+  auto digits = text.Render(Style(), "سلام <color=#FF0000>12</color><color=#0000FF>34</color>");
+  float r = MeanX(*digits->texture, red), b = MeanX(*digits->texture, blue);
+  EXPECT_LT(r, b);
+  EXPECT_LT(b, digits->size.x * 0.5f);
+  // A right-to-left paragraph starts on the right, even with a Latin word.
+  TextStyle forced = Style();
+  forced.direction = TextDirection::RightToLeft;
+  auto mixed = text.Render(forced, "<color=#FF0000>abc</color> سلام");
+  EXPECT_GT(MeanX(*mixed->texture, red), mixed->size.x * 0.5f);
+  auto automatic = text.Render(Style(), "<color=#FF0000>abc</color> سلام");
+  EXPECT_LT(MeanX(*automatic->texture, red), automatic->size.x * 0.5f);
+}
+
+TEST(TextRendererTest, WrapsToTheWidthAndAligns) {
+  TextRenderer text;
+  TextStyle s = Style();
+  const char* sentence = "Gemälde, Kästchen für Kästchen, Tägliche Herausforderung";
+  auto one = text.Render(s, sentence);
+  EXPECT_EQ(one->lineCount, 1);
+  auto wrapped = text.Render(s, sentence, 400);
+  EXPECT_GT(wrapped->lineCount, 1);
+  EXPECT_LE(wrapped->size.x, 400);
+  EXPECT_TRUE(wrapped->fits);
+  EXPECT_EQ(text.Measure(s, sentence, 400), wrapped->size);
+  // A word longer than the line is cut rather than overflowing, and reported.
+  auto cut = text.Render(s, "Herausforderungsübersicht", 200);
+  EXPECT_GT(cut->lineCount, 1);
+  EXPECT_LE(cut->size.x, 200);
+  EXPECT_FALSE(cut->fits);
+  // Explicit line breaks always break; an empty text draws nothing.
+  EXPECT_EQ(text.Render(s, "a\nb\n\nc")->lineCount, 4);
+  EXPECT_EQ(text.Render(s, "")->texture, nullptr);
+  // Hyphens and ideographs give break points.
+  EXPECT_EQ(text.Render(s, "Frühlings-blüte", 250)->lineCount, 2);
+  if (HaveNoto(TextScript::Han)) {
+    EXPECT_GT(text.Render(s, "每日挑战每日挑战每日挑战", 200)->lineCount, 1);
+  }
+
+  s.alignment = TextAlignment::Right;
+  auto right = text.Render(s, "<color=#FF0000>a</color>\nlong second line", 600);
+  EXPECT_GT(MeanX(*right->texture, Color(1, 0, 0)), right->size.x * 0.9f);
+}
+
+TEST(TextRendererTest, BestFitShrinksUntilItFits) {
+  TextRenderer text;
+  TextStyle s = Style(60);
+  s.bestFit = true;
+  s.minSize = 32;
+  auto fitted = text.Render(s, "Tägliche Herausforderung", 500, 90);
+  EXPECT_TRUE(fitted->fits);
+  EXPECT_LT(fitted->pixelSize, 60);
+  EXPECT_GE(fitted->pixelSize, 32);
+  EXPECT_LE(fitted->size.x, 500);
+  EXPECT_LE(fitted->size.y, 90);
+  auto roomy = text.Render(s, "Spielen", 500, 200);
+  EXPECT_EQ(roomy->pixelSize, 60);
+  auto hopeless = text.Render(s, "Herausforderungsübersichtsseite", 100, 40);
+  EXPECT_FALSE(hopeless->fits);
+  EXPECT_EQ(hopeless->pixelSize, 32);
+}
+
+TEST(TextRendererTest, CachesPicturesAndTintsPlainText) {
+  TextRenderer text;
+  TextStyle s = Style();
+  auto a = text.Render(s, "Galerie");
+  auto b = text.Render(s, "Galerie");
+  EXPECT_EQ(a->texture, b->texture);
+  EXPECT_EQ(text.GetStats().rendered, 1u);
+  EXPECT_EQ(text.GetStats().cacheHits, 1u);
+  // Plain text is drawn white and tinted: a new colour costs no new picture.
+  s.color = Color::Hex(0x1F6B66);
+  auto teal = text.Render(s, "Galerie");
+  EXPECT_EQ(teal->texture, a->texture);
+  EXPECT_EQ(teal->tint, s.color);
+  // Markup colours are baked in: the label's colour is part of the picture.
+  auto marked = text.Render(s, "<color=red>1</color> Galerie");
+  s.color = Color::Hex(0x272838);
+  auto marked2 = text.Render(s, "<color=red>1</color> Galerie");
+  EXPECT_NE(marked->texture, marked2->texture);
+  EXPECT_EQ(marked2->tint, Color::White());
+  // Size, width and font changes draw anew.
+  s.size = 50;
+  EXPECT_NE(text.Render(s, "Galerie")->texture, a->texture);
+  text.SetCacheBudget(0);
+  EXPECT_EQ(text.GetStats().cachedImages, 0u);
+}
+
+TEST(TextRendererTest, UnknownFontFallsBackWithALogLine) {
+  TextRenderer text;
+  TextStyle s = Style();
+  s.font = "NoSuchFamily";
+  Log::Capture capture;
+  auto image = text.Render(s, "Trophäen");
+  EXPECT_TRUE(image->texture);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "NoSuchFamily"));
+}
+
+// The demo frame: textured quads, a nine-slice panel, clipped content and
+// labels in several scripts, drawn twice to prove the pixels repeat.
+TEST(TextRendererTest, DemoFrameIsIdenticalFromRunToRun) {
+  auto draw = [](const std::filesystem::path& path) {
+    HeadlessPlatform platform(1080, 1400);
+    Renderer& r = platform.GetRenderer();
+    TextRenderer text;
+    r.BeginFrame(Color::Hex(0xF3EEE5));
+
+    // Textured quads: a gradient, tinted and half transparent copies.
+    auto gradient = std::make_shared<Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) gradient->SetPixel(x, y, Color(x / 7.f, y / 7.f, 0.6f));
+    gradient->filterMode = FilterMode::Point;
+    for (int i = 0; i < 5; ++i)
+      r.DrawTexture(*gradient, Rect(0, 0, 8, 8), Rect(48 + i * 130.f, 1230, 110, 110),
+                    Color(1, 1, 1, 1 - i * 0.2f));
+
+    // Nine-slice panel: surface with a rule-coloured 4 px frame, stretched.
+    auto panel = std::make_shared<Texture>(12, 12, Color::Hex(0xFFFCF7));
+    for (int i = 0; i < 12; ++i)
+      for (int k = 0; k < 2; ++k) {
+        panel->SetPixel(i, k, Color::Hex(0x8A8275));
+        panel->SetPixel(i, 11 - k, Color::Hex(0x8A8275));
+        panel->SetPixel(k, i, Color::Hex(0x8A8275));
+        panel->SetPixel(11 - k, i, Color::Hex(0x8A8275));
+      }
+    panel->filterMode = FilterMode::Point;
+    auto sprite = Sprite::FromTexture(panel);
+    sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 4;
+    r.DrawSprite(*sprite, Rect(48, 40, 984, 560), Color::White(), 2.f);
+
+    // Clipped content: stripes cut to a window.
+    r.PushClip(Rect(700, 1080, 300, 120));
+    for (int i = 0; i < 12; ++i)
+      r.FillRect(Rect(650 + i * 40.f, 1040, 20, 200), i % 2 ? Color::Hex(0x1F6B66) : Color::Hex(0xE2A437));
+    r.PopClip();
+
+    auto label = [&](const TextStyle& s, const char* t, Rect box) {
+      auto image = text.Render(s, t, box.width, box.height);
+      r.FillRect(box, Color::Hex(0xE9E2D6));
+      if (!image->texture) return;
+      Rect dst = image->PlaceIn(box, s.alignment, s.verticalAlignment);
+      r.DrawTexture(*image->texture, Rect(0, 0, image->size.x, image->size.y), dst, image->tint);
+    };
+    TextStyle title = Style(56);
+    title.bold = true;
+    title.alignment = TextAlignment::Center;
+    label(title, "Nonogram — Gemälde", Rect(48, 1100, 620, 100));
+    TextStyle ar = Style(64);
+    ar.bold = true;
+    ar.alignment = TextAlignment::Right;
+    label(ar, ARABIC, Rect(480, 960, 552, 110));
+    TextStyle body = Style(44);
+    body.alignment = TextAlignment::Right;
+    label(body, ARABIC_LONG, Rect(340, 780, 692, 160));
+    TextStyle th = Style(44);
+    label(th, THAI, Rect(48, 960, 420, 110));
+    TextStyle unshaped = Style(44);
+    unshaped.shaping = false;
+    label(unshaped, ARABIC, Rect(48, 840, 280, 100));
+    label(body, "<b>Devanagari:</b> हिन्दी पहेली", Rect(48, 620, 500, 100));
+    TextStyle rich = Style(40);
+    rich.alignment = TextAlignment::Center;
+    rich.verticalAlignment = TextVerticalAlignment::Middle;
+    label(rich,
+          "<color=#1F6B66>Teal</color>, <b>bold</b>, <i>italic</i>, <size=60>big</size>, <color=red>red</color>\n"
+          "每日挑战 · 毎日のパズル · 한국어 · עברית · Ελληνικά · Русский",
+          Rect(72, 300, 936, 280));
+    TextStyle fit = Style(60);
+    fit.bestFit = true;
+    fit.minSize = 32;
+    fit.alignment = TextAlignment::Center;
+    fit.verticalAlignment = TextVerticalAlignment::Middle;
+    label(fit, "Tägliche Herausforderung", Rect(600, 620, 430, 100));
+    label(body, "Frühlings-blüte wraps at its hyphen and aligns right", Rect(72, 64, 460, 200));
+    r.EndFrame();
+    EXPECT_TRUE(r.SaveScreenshot(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string a = draw(OutputDir() / "text_demo.png");
+  std::string b = draw(OutputDir() / "text_demo_again.png");
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, b);
+}
