@@ -111,7 +111,7 @@ def herringbone(colour, seam, y0=1112):
     d = []
     for x in range(-40, W + 40, 24):
         d.append(f"M{x} {H}l24 -{H - y0}" if (x // 24) % 2 else f"M{x} {y0}l24 {H - y0}")
-    out.append(f'<path d="{"".join(d)}" stroke="{seam}" stroke-width="2" opacity="0.45" fill="none"/>')
+    out.append(f'<path d="{"".join(d)}" stroke="{seam}" stroke-width="2" opacity="0.3" fill="none"/>')
     out.append(f'<rect x="0" y="{y0}" width="{W}" height="5" fill="#FFFFFF" opacity="0.25"/>')
     return "".join(out)
 
@@ -129,8 +129,8 @@ def stone(colour, seam, y0=1112):
 def light_pools(strength):
     """Soft light from above each column of frames, and a general glow at the top."""
     return (f'<rect x="0" y="0" width="{W}" height="{RAIL_Y}" fill="url(#topglow)" opacity="{strength}"/>'
-            f'<ellipse cx="270" cy="20" rx="260" ry="520" fill="url(#pool)" opacity="{strength}"/>'
-            f'<ellipse cx="714" cy="20" rx="260" ry="520" fill="url(#pool)" opacity="{strength}"/>')
+            f'<ellipse cx="270" cy="0" rx="210" ry="600" fill="url(#pool)" opacity="{strength}"/>'
+            f'<ellipse cx="714" cy="0" rx="210" ry="600" fill="url(#pool)" opacity="{strength}"/>')
 
 
 def room_svg(wall, wall_low, pattern, rail, wainscot, wainscot_detail, floor, glow=0.8):
