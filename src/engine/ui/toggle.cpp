@@ -48,6 +48,12 @@ void Toggle::OnEnable() {
   ShowGraphic();
 }
 
+void Toggle::Update() {
+  Selectable::Update();
+  // The checkmark may be assigned after the toggle was made.
+  if (Graphic* g = graphic.Get(); g && g->enabled() != isOn_) g->SetEnabled(isOn_);
+}
+
 void Toggle::OnDisable() {
   if (ToggleGroup* g = group_.Get()) g->Unregister(this);
   Selectable::OnDisable();

@@ -29,6 +29,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   void Set(bool on, bool notify);
