@@ -1,86 +1,65 @@
 #include "engine/ui/label.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/node.h"
+#include "engine/text/text_renderer.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine {
 
 namespace {
-
-// Everything the text renderer needs for one label, in pixels.
-struct TextJob {
-  const std::string* text;
-  const std::string* font;
-  const std::string* language;
-  float pixelSize;
-  float minPixelSize;
-  float lineSpacing;
-  float boxWidth, boxHeight;
-  bool bold, italic, wrap, richText, bestFit;
-  TextAnchor alignment;
-  Color color;
-};
-
-struct TextResult {
-  TexturePtr picture;
-  Rect placement;     // pixels from the box's bottom-left corner
-  float usedSize = 0; // pixel size after best fit
-};
-
-struct TextMeasure {
-  float width = 0, height = 0;
-};
-
-// The one place labels meet the text renderer.
-// TODO(text): shape with the text renderer when it lands; until then labels
-// measure by an estimate and draw nothing.
-TextResult RenderText(const TextJob& job) {
-  TextResult r;
-  r.usedSize = job.pixelSize;
-  return r;
-}
-
-TextMeasure MeasureText(const std::string& text, float size, float lineSpacing, float wrapWidth) {
-  // Rough until the renderer measures: average advance 0.55 em, line height 1.2 em.
-  TextMeasure m;
-  float lineWidth = 0, widest = 0;
-  int lines = text.empty() ? 0 : 1;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;  // UTF-8 continuation byte
-    if (c == '\n') {
-      widest = std::max(widest, lineWidth);
-      lineWidth = 0;
-      ++lines;
-      continue;
-    }
-    lineWidth += size * 0.55f;
-    if (wrapWidth > 0 && lineWidth > wrapWidth) {
-      widest = wrapWidth;
-      lineWidth = size * 0.55f;
-      ++lines;
-    }
+TextAlignment Horizontal(TextAnchor a) {
+  switch (static_cast<int>(a) % 3) {
+    case 1: return TextAlignment::Center;
+    case 2: return TextAlignment::Right;
+    default: return TextAlignment::Left;
   }
-  m.width = std::max(widest, lineWidth);
-  m.height = static_cast<float>(lines) * size * 1.2f * lineSpacing;
-  return m;
 }
-
+TextVerticalAlignment Vertical(TextAnchor a) {
+  switch (static_cast<int>(a) / 3) {
+    case 1: return TextVerticalAlignment::Middle;
+    case 2: return TextVerticalAlignment::Bottom;
+    default: return TextVerticalAlignment::Top;
+  }
+}
 }  // namespace
 
+TextStyle Label::Style(float pixelsPerUnit) const {
+  TextStyle s;
+  s.font = font;
+  s.size = fontSize;
+  s.pixelScale = pixelsPerUnit;
+  // Alpha stays a draw-time tint, so fades never re-render the text.
+  s.color = color.WithAlpha(1);
+  s.bold = bold;
+  s.italic = italic;
+  s.alignment = Horizontal(alignment);
+  s.verticalAlignment = Vertical(alignment);
+  s.lineSpacing = lineSpacing;
+  s.wrap = wrap;
+  s.richText = richText;
+  s.bestFit = bestFit;
+  s.minSize = bestFitMinSize;
+  s.direction = direction;
+  s.language = language;
+  return s;
+}
+
 Vector2 Label::PreferredSize() const {
-  float wrapWidth = 0;
-  if (wrap && node()) wrapWidth = node()->LocalSize().x;
-  TextMeasure m = MeasureText(text, fontSize, lineSpacing, wrapWidth);
-  return {std::ceil(m.width), std::ceil(m.height)};
+  if (text.empty()) return {0, 0};
+  // Measured in layout units: one pixel per unit.
+  float wrapWidth = (wrap && node()) ? node()->LocalSize().x : 0;
+  TextStyle s = Style(1);
+  s.bestFit = false;
+  Vector2 m = TextRenderer::Shared().Measure(s, text, wrapWidth > 0 ? wrapWidth : 0);
+  return {std::ceil(m.x), std::ceil(m.y)};
 }
 
 void Label::Draw(DrawList& list, const UiItem& item) {
   if (text.empty()) {
-    picture_.reset();
+    image_.reset();
     haveKey_ = false;
     return;
   }
@@ -90,36 +69,34 @@ void Label::Draw(DrawList& list, const UiItem& item) {
   k.text = text;
   k.font = font;
   k.language = language;
-  k.pixelSize = fontSize * pixelsPerUnit;
-  k.minPixelSize = bestFitMinSize * pixelsPerUnit;
+  k.fontSize = fontSize;
+  k.minSize = bestFitMinSize;
+  k.pixelScale = pixelsPerUnit;
   k.lineSpacing = lineSpacing;
-  k.boxWidth = std::round(item.worldRect.width);
-  k.boxHeight = std::round(item.worldRect.height);
+  k.boxWidth = item.worldRect.width;
+  k.boxHeight = item.worldRect.height;
   k.bold = bold;
   k.italic = italic;
   k.wrap = wrap;
   k.richText = richText;
   k.bestFit = bestFit;
-  k.alignment = alignment;
-  // Colour goes into the picture (rich text colours its own runs); alpha and
-  // transition tint stay a draw-time tint, so fades never re-render text.
+  k.direction = direction;
   k.color = color.WithAlpha(1);
-  if (!haveKey_ || !(k == key_)) {
-    TextJob job{&k.text, &k.font, &k.language, k.pixelSize, k.minPixelSize, k.lineSpacing, k.boxWidth, k.boxHeight,
-                k.bold, k.italic, k.wrap, k.richText, k.bestFit, k.alignment, k.color};
-    TextResult r = RenderText(job);
-    picture_ = r.picture;
-    placement_ = r.placement;
-    renderedSize_ = r.usedSize / pixelsPerUnit;
+  // Alignment only moves the picture (lines within it are aligned by the
+  // renderer, which sees it through the style), so it belongs in the key too.
+  bool alignmentChanged = haveKey_ && alignment != lastAlignment_;
+  if (!haveKey_ || !(k == key_) || alignmentChanged) {
+    image_ = TextRenderer::Shared().Render(Style(pixelsPerUnit), text, k.boxWidth, bestFit ? k.boxHeight : 0);
+    renderedSize_ = image_ ? image_->pixelSize / pixelsPerUnit : 0;
     key_ = std::move(k);
     haveKey_ = true;
+    lastAlignment_ = alignment;
   }
-  if (!picture_) return;
-  Color tint = CrossFadeTint();
+  if (!image_ || !image_->texture) return;
+  Color tint = image_->tint * CrossFadeTint();
   tint.a *= color.a * item.alpha;
-  Rect dst{item.worldRect.x + placement_.x, item.worldRect.y + placement_.y, placement_.width, placement_.height};
-  list.AddTexture(picture_, Rect(0, 0, static_cast<float>(picture_->width()), static_cast<float>(picture_->height())),
-                  dst, tint);
+  Rect dst = image_->PlaceIn(item.worldRect, Horizontal(alignment), Vertical(alignment));
+  list.AddTexture(image_->texture, Rect(0, 0, image_->size.x, image_->size.y), dst, tint);
 }
 
 }  // namespace engine

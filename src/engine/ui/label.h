@@ -7,6 +7,7 @@
 // something that shows changes.
 #include <string>
 
+#include "engine/text/text_style.h"
 #include "engine/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_anchor.h"
@@ -28,8 +29,10 @@ class Label : public Graphic {
   bool richText = true;
   bool bestFit = false;
   float bestFitMinSize = 10;
-  // Multiplies the font's natural line height.
+  // Multiplies the font's natural line height (about 1.36 × size for Noto
+  // Sans; 0.88 gives 1.2 × size).
   float lineSpacing = 1;
+  TextDirection direction = TextDirection::Auto;
 
   Label() { raycastTarget = false; }
 
@@ -41,22 +44,28 @@ class Label : public Graphic {
   void Draw(DrawList& list, const UiItem& item) override;
 
   // The last text picture (tests); empty before the first draw or without text.
-  const TexturePtr& Picture() const { return picture_; }
+  TexturePtr Picture() const { return image_ ? image_->texture : nullptr; }
+  // Whether the text fitted its rect at the last draw (best fit may still overflow).
+  bool Fits() const { return !image_ || image_->fits; }
+  int LineCount() const { return image_ ? image_->lineCount : 0; }
+
+  // The style the text renderer gets, for a given number of screen pixels per unit.
+  TextStyle Style(float pixelsPerUnit) const;
 
  private:
   struct Key {
     std::string text, font, language;
-    float pixelSize = 0, minPixelSize = 0, lineSpacing = 1;
+    float fontSize = 0, minSize = 0, pixelScale = 0, lineSpacing = 1;
     float boxWidth = 0, boxHeight = 0;
     bool bold = false, italic = false, wrap = true, richText = true, bestFit = false;
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextDirection direction = TextDirection::Auto;
     Color color;
     bool operator==(const Key&) const = default;
   };
   Key key_;
   bool haveKey_ = false;
-  TexturePtr picture_;
-  Rect placement_;  // where the picture goes, in pixels from the box's bottom-left corner
+  TextImagePtr image_;
+  TextAnchor lastAlignment_ = TextAnchor::UpperLeft;
   float renderedSize_ = 0;
 };
 

@@ -21,6 +21,7 @@ float ParticleEffect::Next() {
 }
 
 void ParticleEffect::Play() {
+  playPending_ = false;
   uint32_t seed = randomSeed ? randomSeed : Random::NextUInt();
   rng_ = seed ? seed : 0x9E3779B9u;
   particles_.clear();
@@ -111,10 +112,18 @@ void ParticleEffect::Finish() {
 }
 
 void ParticleEffect::OnEnable() {
-  if (playOnAwake) Play();
+  if (playOnAwake) {
+    playPending_ = true;
+    FrameLoop::KeepAwake(0.1f);
+  }
 }
 
 void ParticleEffect::Update() {
+  if (playPending_) {
+    playPending_ = false;
+    Play();
+    return;
+  }
   if (!IsAlive() && stopRaised_) return;
   Simulate(useUnscaledTime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime());
   if (IsAlive()) FrameLoop::KeepAwake(0.1f);

@@ -32,6 +32,8 @@ class ParticleEffect : public Graphic {
 
   float duration = 1;
   bool loop = false;
+  // Plays on each enable; the play starts with the next update, so fields
+  // set right after AddComponent still count.
   bool playOnAwake = true;
   float rateOverTime = 0;           // particles per second while playing
   std::vector<Burst> bursts;
@@ -94,6 +96,7 @@ class ParticleEffect : public Graphic {
 
   std::vector<Particle> particles_;
   bool playing_ = false;
+  bool playPending_ = false;
   bool stopRaised_ = true;
   float time_ = 0;
   float rateDebt_ = 0;
