@@ -1,0 +1,107 @@
+#include "galleries/asset_loader.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+using engine::Log;
+using engine::Resources;
+
+std::string AssetLoader::GetLevelPath(GameMode mode, LevelDifficulty difficulty, int level) {
+  std::string path = mode != GameMode::Default ? LevelInfo::ModeName(mode) : LevelInfo::DifficultyName(difficulty);
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", level + 1);
+  return path + "_lvl" + number;
+}
+
+namespace {
+// A data asset as JSON; null when it is missing or does not parse (logged).
+nlohmann::json LoadJsonAsset(const std::string& name) {
+  auto text = Resources::LoadText(name);
+  if (!text) return nullptr;
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    Log::Warning("Asset " + name + " is not a JSON object");
+    return nullptr;
+  }
+  return json;
+}
+std::string Member(const nlohmann::json& json, const char* key) {
+  auto it = json.find(key);
+  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+}  // namespace
+
+std::shared_ptr<LevelImagesReference> AssetLoader::LoadFromDisk(const std::string& path) {
+  ++levelLoads_;
+  std::string name = std::string(LEVELS_FOLDER) + "/" + path;
+  if (Resources::FindPath(name + ".json").empty()) {
+    Log::Warning("No level asset " + name);
+    return nullptr;
+  }
+  auto descriptor = LoadJsonAsset(name + ".json");
+  if (descriptor.is_null() || Member(descriptor, "type") != "LevelImagesReference") {
+    Log::Warning("Asset " + name + " is not a LevelImagesReference");
+    return nullptr;
+  }
+  auto level = std::make_shared<LevelImagesReference>();
+  level->lowRes = Resources::LoadTexture(Member(descriptor, "lowRes"));
+  if (!level->lowRes) return nullptr;  // undecodable; Resources logged it
+  // Cells are read one pixel each; never blend them when drawn.
+  level->lowRes->filterMode = engine::FilterMode::Point;
+  level->highRes = Resources::LoadTexture(Member(descriptor, "highRes"));
+  level->icon = Resources::LoadTexture(Member(descriptor, "icon"));
+  level->background = Resources::LoadTexture(Member(descriptor, "background"));
+  return level;
+}
+
+std::shared_ptr<LevelImagesReference> AssetLoader::GetLevel(const LevelInfo& levelIndex) {
+  std::string path = GetLevelPath(levelIndex.gameMode(), levelIndex.difficulty(), levelIndex.index());
+  if (auto it = loadedLevels.find(path); it != loadedLevels.end()) return it->second;
+  auto level = LoadFromDisk(path);
+  loadedLevels[path] = level;  // misses are cached too
+  return level;
+}
+
+void AssetLoader::UnloadLevel(const LevelInfo& info) {
+  std::string path = GetLevelPath(info.gameMode(), info.difficulty(), info.index());
+  loadedLevels.erase(path);
+  Resources::UnloadUnusedAssets();
+}
+
+std::shared_ptr<ArtGalleryReference> AssetLoader::loadedGalleries() {
+  if (loadedGalleries_) return loadedGalleries_;
+  auto galleries = std::make_shared<ArtGalleryReference>();
+  auto descriptor = LoadJsonAsset(std::string(GALLERIES_FOLDER) + "/" + ART_GALLERY_NAME + ".json");
+  if (!descriptor.is_null() && descriptor.contains("sprite") && descriptor["sprite"].is_array()) {
+    for (auto& entry : descriptor["sprite"]) {
+      if (!entry.is_string()) continue;
+      if (auto texture = Resources::LoadTexture(entry.get<std::string>())) galleries->sprite.push_back(texture);
+    }
+  }
+  if (galleries->sprite.empty()) Log::Warning(std::string("No gallery backgrounds in ") + ART_GALLERY_NAME);
+  loadedGalleries_ = galleries;
+  return loadedGalleries_;
+}
+
+engine::TexturePtr AssetLoader::GetGalleryBackground(int index) {
+  auto galleries = loadedGalleries();
+  if (index < 0 || index >= static_cast<int>(galleries->sprite.size())) {
+    Log::Error("Gallery background " + std::to_string(index) + " does not exist");
+    return nullptr;
+  }
+  return galleries->sprite[index];
+}
+
+int AssetLoader::GalleryBackgroundCount() { return static_cast<int>(loadedGalleries()->sprite.size()); }
+
+int AssetLoader::LevelLoadCount() { return levelLoads_; }
+
+void AssetLoader::ResetForTests() {
+  loadedLevels.clear();
+  loadedGalleries_.reset();
+  levelLoads_ = 0;
+}
