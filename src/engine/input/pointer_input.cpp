@@ -19,6 +19,8 @@ struct Pointer {
   std::vector<Ref<Node>> hovered;  // the entered chain, innermost first
   Ref<Node> lastClickTarget;
   double lastClickTime = -1;
+  Vector2 lastMoveDelta;
+  int64_t lastMoveFrame = -10;
 };
 
 struct InputState {
@@ -119,7 +121,7 @@ void HandleEnterExit(Pointer& p, Node* target) {
   }
 }
 
-void ProcessDrag(Pointer& p) {
+void ProcessDrag(Pointer& p, bool moved) {
   Node* drag = p.data.pointerDrag.Get();
   if (!drag || !p.down) return;
   if (!p.data.dragging) {
@@ -141,7 +143,7 @@ void ProcessDrag(Pointer& p) {
     p.data.pointerPress = nullptr;
   }
   Node* d = p.data.pointerDrag.Get();
-  if (d && !(p.data.delta == Vector2{0, 0}))
+  if (d && moved)
     ExecuteOn<IDragHandler>(d, [&](IDragHandler* h) { h->OnDrag(p.data); });
 }
 
@@ -192,6 +194,16 @@ void Handle(const InputEvent& e) {
   Pointer& p = Get(e.pointerId);
   p.data.delta = e.position - p.data.position;
   p.data.position = e.position;
+  bool moved = !(p.data.delta == Vector2{0, 0});
+  int64_t frame = Time::frameCount();
+  if (e.type == T::PointerUp && p.data.delta == Vector2{0, 0} && frame - p.lastMoveFrame <= 1) {
+    // A finger usually lifts where its last move left it: the release then
+    // carries that move, so a flick still reads as one at the drag's end.
+    p.data.delta = p.lastMoveDelta;
+  } else if (!(p.data.delta == Vector2{0, 0})) {
+    p.lastMoveDelta = p.data.delta;
+    p.lastMoveFrame = frame;
+  }
   Node* hit = UiTree::Raycast(e.position).node;
   switch (e.type) {
     case T::PointerDown:
@@ -202,12 +214,12 @@ void Handle(const InputEvent& e) {
       break;
     case T::PointerMove:
       HandleEnterExit(p, hit);
-      ProcessDrag(p);
+      ProcessDrag(p, moved);
       break;
     case T::PointerUp:
       if (!p.down) break;
       HandleEnterExit(p, hit);
-      ProcessDrag(p);
+      ProcessDrag(p, moved);
       Release(p, hit);
       S().upThisFrame.push_back(p.id);
       break;

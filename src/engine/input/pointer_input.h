@@ -16,6 +16,9 @@
 //               the press target releases the press and cancels its click
 //               (so a button in a scrolled list does not click).
 // Fingers leave their hovered chain at release; the mouse keeps hovering.
+// PointerEventData::delta is the movement since the pointer's last event; a
+// release where the last move (this frame or the one before) left the
+// pointer carries that move's delta, so end-of-drag handlers can read a flick.
 #include <vector>
 
 #include "engine/math.h"

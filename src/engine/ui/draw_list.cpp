@@ -12,6 +12,9 @@ void DrawList::Clear() {
 
 bool DrawList::Visible(Rect dst) const {
   if (dst.width == 0 || dst.height == 0) return false;
+  // A negative size mirrors the picture; visibility is about the area covered.
+  if (dst.width < 0) dst = {dst.x + dst.width, dst.y, -dst.width, dst.height};
+  if (dst.height < 0) dst = {dst.x, dst.y + dst.height, dst.width, -dst.height};
   if (!clipped_) return true;
   Rect r = dst.Intersect(clip_);
   return r.width > 0 && r.height > 0;

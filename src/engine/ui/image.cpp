@@ -83,7 +83,11 @@ void Image::Draw(DrawList& list, const UiItem& item) {
       list.AddTexture(sprite->texture, src, dst, c);
       return;
     }
-    case Type::Simple: list.AddTexture(sprite->texture, src, dst, c); return;
+    case Type::Simple:
+      if (item.transform.scale.x < 0) dst = {dst.xMax(), dst.y, -dst.width, dst.height};
+      if (item.transform.scale.y < 0) dst = {dst.x, dst.yMax(), dst.width, -dst.height};
+      list.AddTexture(sprite->texture, src, dst, c);
+      return;
   }
 }
 

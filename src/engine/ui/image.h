@@ -2,7 +2,8 @@
 // A sprite (or a plain colour when there is none) filling the node's rect.
 // Simple stretches the sprite; Sliced keeps its nine-slice border at its
 // own size and stretches the middle; Filled shows a part of it along one
-// axis (progress bars).
+// axis (progress bars). A Simple image on a node with a negative scale is
+// drawn mirrored (right-to-left arrows).
 #include "engine/texture.h"
 #include "engine/ui/graphic.h"
 

@@ -17,13 +17,13 @@ void TextureImage::Draw(DrawList& list, const UiItem& item) {
   if (renderTexture) {
     float w = static_cast<float>(renderTexture->width()), h = static_cast<float>(renderTexture->height());
     Rect src{uvRect.x * w, uvRect.y * h, uvRect.width * w, uvRect.height * h};
-    list.AddPicture(renderTexture, Camera::ContentVersion(renderTexture.get()), src, item.worldRect, c);
+    list.AddPicture(renderTexture, Camera::ContentVersion(renderTexture.get()), src, item.MirroredWorldRect(), c);
     return;
   }
   if (!texture || texture->Empty()) return;
   float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
   Rect src{uvRect.x * w, uvRect.y * h, uvRect.width * w, uvRect.height * h};
-  list.AddTexture(texture, src, item.worldRect, c);
+  list.AddTexture(texture, src, item.MirroredWorldRect(), c);
 }
 
 }  // namespace engine

@@ -21,6 +21,13 @@ Rect UiItem::LocalToWorld(Rect local) const {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
+Rect UiItem::MirroredWorldRect() const {
+  Rect r = worldRect;
+  if (transform.scale.x < 0) r = {r.xMax(), r.y, -r.width, r.height};
+  if (transform.scale.y < 0) r = {r.x, r.yMax(), r.width, -r.height};
+  return r;
+}
+
 namespace {
 
 struct WalkState {

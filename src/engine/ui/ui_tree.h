@@ -28,6 +28,9 @@ struct UiItem {
 
   // A rect in layout units relative to the pivot, to screen pixels.
   Rect LocalToWorld(Rect local) const;
+  // worldRect, with a negative width (height) where a negative scale mirrors
+  // the node: pictures drawn into it come out mirrored (right-to-left icons).
+  Rect MirroredWorldRect() const;
   // The node's own rectangle in layout units relative to the pivot.
   Rect LocalRect() const { return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y}; }
 };

@@ -158,3 +158,31 @@ TEST_F(PointerInputTest, DestroyingTheTargetMidPressIsSafe) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+struct FlickReader : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+  Vector2 endDelta{-1, -1};
+  int drags = 0;
+  void OnBeginDrag(const PointerEventData&) override {}
+  void OnDrag(const PointerEventData&) override { ++drags; }
+  void OnEndDrag(const PointerEventData& e) override { endDelta = e.delta; }
+};
+
+TEST_F(PointerInputTest, TheReleaseCarriesTheLastMoveOnlyWhenItIsFresh) {
+  auto* reader = row->AddComponent<FlickReader>();
+  DragFrames(At(-300), At(-100), 2);
+  EXPECT_EQ(reader->endDelta, Vector2(100, 0)) << "lifted right after moving: a flick";
+  EXPECT_EQ(reader->drags, 2) << "the release itself is no extra drag step";
+  Inject(InputEvent::Type::PointerDown, At(-300));
+  FrameLoop::RunFrame();
+  Inject(InputEvent::Type::PointerMove, At(-100));
+  FrameLoop::RunFrames(5);
+  Inject(InputEvent::Type::PointerUp, At(-100));
+  FrameLoop::RunFrame();
+  EXPECT_EQ(reader->endDelta, Vector2(0, 0)) << "held still before lifting: no flick";
+}
+
+}  // namespace
+}  // namespace engine::testing
