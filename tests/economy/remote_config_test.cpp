@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "economy/fresh_store.h"
 #include "services/remote_config_manager.h"
 
@@ -18,7 +20,10 @@ class RemoteConfigTest : public FreshStoreTest {
   }
 
   static std::string OverridePath() {
-    return (std::filesystem::path(::testing::TempDir()) / "remote_config_test_values.json").string();
+    // One file per process: ctest runs the tests of this suite side by side.
+    return (std::filesystem::path(::testing::TempDir()) /
+            ("remote_config_test_values_" + std::to_string(::getpid()) + ".json"))
+        .string();
   }
 
   // The shipped values, with these members on top.

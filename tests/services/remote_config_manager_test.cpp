@@ -1,6 +1,7 @@
 #include "services/remote_config_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@ class RemoteConfigManagerTest : public FreshStoreTest {
     FreshStoreTest::TearDown();
   }
   static std::string OverridePath() {
-    return (std::filesystem::path(::testing::TempDir()) / "remote_config_manager_test.json").string();
+    return (std::filesystem::path(::testing::TempDir()) /
+            ("remote_config_manager_test_" + std::to_string(::getpid()) + ".json"))
+        .string();
   }
   static void Override(const std::string& json) {
     std::ofstream(OverridePath()) << json;
