@@ -4,13 +4,28 @@
 
 namespace engine {
 
+namespace {
+// Without the vector GetComponents would build: buttons ask every frame.
+template <typename Fn>
+bool ForEachGroup(const Node* n, Fn fn) {
+  for (auto& c : n->components()) {
+    auto* ui = dynamic_cast<UiBehaviour*>(c.get());
+    if (!ui || ui->uiKind() != UiBehaviour::Kind::FadeGroup || !ui->enabled() || ui->IsBeingDestroyed()) continue;
+    if (fn(static_cast<FadeGroup*>(ui))) return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool FadeGroup::AllowsInteraction(const Node* node) {
   for (const Node* n = node; n; n = n->parent()) {
-    for (auto* g : n->GetComponents<FadeGroup>()) {
-      if (!g->enabled()) continue;
-      if (!g->interactable) return false;
-      if (g->ignoreParentGroups) return true;
-    }
+    int verdict = 0;  // 1 allowed (stop here), -1 refused
+    ForEachGroup(n, [&](FadeGroup* g) {
+      if (!g->interactable) verdict = -1;
+      else if (g->ignoreParentGroups) verdict = 1;
+      return verdict != 0;
+    });
+    if (verdict != 0) return verdict > 0;
   }
   return true;
 }
@@ -18,11 +33,11 @@ bool FadeGroup::AllowsInteraction(const Node* node) {
 float FadeGroup::CombinedAlpha(const Node* node) {
   float a = 1;
   for (const Node* n = node; n; n = n->parent()) {
-    for (auto* g : n->GetComponents<FadeGroup>()) {
-      if (!g->enabled()) continue;
+    bool stop = ForEachGroup(n, [&](FadeGroup* g) {
       a *= g->alpha;
-      if (g->ignoreParentGroups) return a;
-    }
+      return g->ignoreParentGroups;
+    });
+    if (stop) return a;
   }
   return a;
 }
