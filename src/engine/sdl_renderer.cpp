@@ -49,6 +49,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool readableAfterPresent)
   premultipliedBlend_ = static_cast<int>(SDL_ComposeCustomBlendMode(
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   OutputSize();
 }
 
@@ -62,6 +64,7 @@ void SdlRenderer::ReleaseCachedTextures() {
   for (auto& [key, entry] : cache_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   cache_.clear();
+  EvictVariants(true);
 }
 
 Vector2Int SdlRenderer::OutputSize() const {
@@ -97,6 +100,8 @@ void SdlRenderer::EndFrame() {
   inFrame_ = false;
   stats_.cachedTextures = cache_.size();
   if (frame_ % 60 == 0) EvictUnused();
+  EvictVariants(false);
+  stats_.prescaledCopies = variants_.size();
 }
 
 void SdlRenderer::EvictUnused() {
@@ -174,6 +179,7 @@ void SdlRenderer::Copy(SDL_Texture* texture, int textureHeight, Rect src, Rect d
 
 void SdlRenderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) {
   if (ClippedAway() || tint.a <= 0.f) return;
+  if (software_ && prescale_ && DrawPrescaled(texture, src, dst, tint)) return;
   CachedTexture* cached = Upload(texture);
   if (!cached) return;
   CachedTexture& entry = *cached;
@@ -186,6 +192,128 @@ void SdlRenderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color 
   SDL_SetTextureColorMod(tex, To8(tint.r), To8(tint.g), To8(tint.b));
   SDL_SetTextureAlphaMod(tex, To8(tint.a));
   Copy(tex, texture.height(), src, dst);
+}
+
+size_t SdlRenderer::VariantHash::operator()(const VariantKey& k) const {
+  size_t h = std::hash<const void*>()(k.texture);
+  auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(k.version);
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(k.sx)) << 32) | static_cast<uint32_t>(k.sy));
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(k.sw)) << 32) | static_cast<uint32_t>(k.sh));
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(k.w)) << 32) | static_cast<uint32_t>(k.h));
+  mix((static_cast<uint64_t>(k.tint) << 16) | (static_cast<uint64_t>(k.filter) << 8) | k.flip);
+  return h;
+}
+
+namespace {
+constexpr int MAX_VARIANT_PIXELS = 2160 * 2160;       // per copy: a full-screen background fits
+constexpr size_t VARIANT_BUDGET = 12u * 1024 * 1024;  // pixels in all copies
+constexpr int64_t VARIANT_FRAMES = 30;                // unused this long: dropped
+}  // namespace
+
+bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Color tint) {
+  if (texture.Empty()) return false;
+  uint8_t flip = 0;
+  if (dst.width < 0) { dst.x += dst.width; dst.width = -dst.width; flip |= 1; }
+  if (dst.height < 0) { dst.y += dst.height; dst.height = -dst.height; flip |= 2; }
+  SDL_Rect s = ToSdl(src, texture.height());
+  SDL_Rect d = ToSdl(dst, TargetHeight());
+  // Only inside the texture; anything else SDL clips its own way.
+  if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0 || s.x < 0 || s.y < 0 || s.x + s.w > texture.width() ||
+      s.y + s.h > texture.height())
+    return false;
+  uint32_t tint8 = (uint32_t{To8(tint.a)} << 24) | (uint32_t{To8(tint.r)} << 16) | (uint32_t{To8(tint.g)} << 8) |
+                   To8(tint.b);
+  bool plain = tint8 == 0xFFFFFFFFu && s.w == d.w && s.h == d.h && flip == 0;
+  if (plain || d.w * d.h > MAX_VARIANT_PIXELS) return false;
+  VariantKey key{&texture, texture.Version(), s.x, s.y, s.w, s.h, d.w, d.h, tint8,
+                 static_cast<uint8_t>(texture.filterMode == FilterMode::Point ? 0 : 1), flip};
+  auto it = variants_.find(key);
+  if (it == variants_.end()) {
+    // Make a copy only for what is drawn alike twice: a fade or a moving
+    // scale changes every frame and would only fill the cache.
+    auto seen = variantSeen_.find(key);
+    if (seen == variantSeen_.end() || seen->second < frame_ - 1) {
+      variantSeen_[key] = frame_;
+      return false;
+    }
+    if (variantPixels_ + static_cast<size_t>(d.w) * d.h > VARIANT_BUDGET) return false;
+    SDL_Texture* made = MakeVariant(texture, key);
+    if (!made) return false;
+    variantSeen_.erase(seen);
+    it = variants_.emplace(key, Variant{made, frame_, static_cast<size_t>(d.w) * d.h}).first;
+    variantPixels_ += it->second.pixels;
+  }
+  it->second.lastUsedFrame = frame_;
+  SDL_RenderCopy(renderer_, it->second.texture, nullptr, &d);
+  ++stats_.drawCalls;
+  ++stats_.prescaledDraws;
+  return true;
+}
+
+SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
+  const int texW = texture.width(), texH = texture.height();
+  const std::vector<Color>& px = texture.GetPixels();
+  // Texel (x, row from the top) of the picture, which stores its bottom row first.
+  auto texel = [&](int x, int top) -> const Color& { return px[static_cast<size_t>(texH - 1 - top) * texW + x]; };
+  const float tr = static_cast<float>((k.tint >> 16) & 0xFF) / 255.f, tg = static_cast<float>((k.tint >> 8) & 0xFF) / 255.f;
+  const float tb = static_cast<float>(k.tint & 0xFF) / 255.f, ta = static_cast<float>(k.tint >> 24) / 255.f;
+  const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.w);
+  const float scaleY = static_cast<float>(k.sh) / static_cast<float>(k.h);
+  uploadBuffer_.resize(static_cast<size_t>(k.w) * k.h);
+  uint32_t allAlpha = 0xFF000000u;
+  for (int y = 0; y < k.h; ++y) {
+    int sy = (k.flip & 2) ? k.h - 1 - y : y;
+    float v = static_cast<float>(k.sy) + (static_cast<float>(sy) + 0.5f) * scaleY;
+    uint32_t* out = &uploadBuffer_[static_cast<size_t>(y) * k.w];
+    for (int x = 0; x < k.w; ++x) {
+      int sx = (k.flip & 1) ? k.w - 1 - x : x;
+      float u = static_cast<float>(k.sx) + (static_cast<float>(sx) + 0.5f) * scaleX;
+      Color c;
+      if (k.filter == 0) {
+        int tx = std::clamp(static_cast<int>(std::floor(u)), k.sx, k.sx + k.sw - 1);
+        int ty = std::clamp(static_cast<int>(std::floor(v)), k.sy, k.sy + k.sh - 1);
+        c = texel(tx, ty);
+      } else {
+        // Bilinear between texel centres, kept inside the source rectangle.
+        float fx = u - 0.5f, fy = v - 0.5f;
+        int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
+        int x1 = std::clamp(x0 + 1, k.sx, k.sx + k.sw - 1), y1 = std::clamp(y0 + 1, k.sy, k.sy + k.sh - 1);
+        x0 = std::clamp(x0, k.sx, k.sx + k.sw - 1);
+        y0 = std::clamp(y0, k.sy, k.sy + k.sh - 1);
+        const Color &c00 = texel(x0, y0), &c10 = texel(x1, y0), &c01 = texel(x0, y1), &c11 = texel(x1, y1);
+        float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
+        c = Color(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11,
+                  c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11,
+                  c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11,
+                  c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11);
+      }
+      out[x] = (uint32_t{To8(c.a * ta)} << 24) | (uint32_t{To8(c.r * tr)} << 16) | (uint32_t{To8(c.g * tg)} << 8) |
+               To8(c.b * tb);
+      allAlpha &= out[x];
+    }
+  }
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.w, k.h);
+  if (!made) return nullptr;
+  // An opaque copy (a background) is copied straight, the fastest blit there is.
+  SDL_SetTextureBlendMode(made, (allAlpha >> 24) == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_UpdateTexture(made, nullptr, uploadBuffer_.data(), k.w * 4);
+  return made;
+}
+
+void SdlRenderer::EvictVariants(bool all) {
+  for (auto it = variants_.begin(); it != variants_.end();) {
+    if (all || frame_ - it->second.lastUsedFrame > VARIANT_FRAMES) {
+      SDL_DestroyTexture(it->second.texture);
+      variantPixels_ -= it->second.pixels;
+      it = variants_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = variantSeen_.begin(); it != variantSeen_.end();)
+    it = (all || it->second < frame_ - 1) ? variantSeen_.erase(it) : std::next(it);
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dst, Color tint, float scale) {

@@ -53,10 +53,18 @@ class SdlRenderer final : public Renderer {
   void SetCacheFrames(int frames) { cacheFrames_ = frames; }
   void ReleaseCachedTextures();
 
+  // Software renderer only: SDL's blitter is slow at scaling and at colour
+  // modulation, so a texture drawn the same way (same source, size, tint) on
+  // two frames running gets a ready-made copy at its drawn size and colour.
+  // On by default; off shows SDL's own path (tests compare the two).
+  void SetPrescaledCopies(bool on) { prescale_ = on; }
+
   struct Stats {
     int drawCalls = 0;  // textured or filled quads sent this frame
     int uploads = 0;    // texture uploads this frame
+    int prescaledDraws = 0;  // draws served by a ready-made copy (software renderer)
     size_t cachedTextures = 0;
+    size_t prescaledCopies = 0;
   };
   const Stats& FrameStats() const { return stats_; }
 
@@ -68,6 +76,27 @@ class SdlRenderer final : public Renderer {
     int64_t lastUsedFrame = 0;
     int scaleMode = -1;
   };
+  struct VariantKey {
+    const Texture* texture;
+    uint64_t version;
+    int sx, sy, sw, sh, w, h;
+    uint32_t tint;
+    uint8_t filter, flip;
+    bool operator==(const VariantKey&) const = default;
+  };
+  struct VariantHash {
+    size_t operator()(const VariantKey& k) const;
+  };
+  struct Variant {
+    SDL_Texture* texture = nullptr;
+    int64_t lastUsedFrame = 0;
+    size_t pixels = 0;
+  };
+  // Draws through a ready-made copy when that pays; false: draw the usual way.
+  bool DrawPrescaled(const Texture& texture, Rect src, Rect dst, Color tint);
+  SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
+  void EvictVariants(bool all);
+
   CachedTexture* Upload(const Texture& texture);
   SDL_Texture* BackingFor(RenderTexture& picture);
   // Copies src of a texture into dst (both bottom-left based, in the
@@ -104,6 +133,12 @@ class SdlRenderer final : public Renderer {
   std::vector<Rect> targetClips_;
   int premultipliedBlend_ = 0;  // SDL_BlendMode for drawing premultiplied pictures
   bool premultipliedSupported_ = true;
+
+  bool software_ = false;
+  bool prescale_ = true;
+  std::unordered_map<VariantKey, Variant, VariantHash> variants_;
+  std::unordered_map<VariantKey, int64_t, VariantHash> variantSeen_;  // frame last asked for
+  size_t variantPixels_ = 0;
 
   std::vector<uint32_t> uploadBuffer_;
   std::vector<uint8_t> frameCopy_;

@@ -124,6 +124,37 @@ TEST_F(SdlRendererTest, ReuploadsWhenTheVersionChanges) {
   ExpectColor(*r.ReadPixels(), 5, 5, 0, 255, 0);
 }
 
+TEST_F(SdlRendererTest, ReadyMadeCopiesDrawWhatSdlDraws) {
+  // Scaled, tinted, mirrored and half-transparent draws, first through SDL's
+  // own blitter, then through the copies made once they repeat.
+  Texture t(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) t.SetPixel(x, y, Color(x / 3.f, y / 3.f, 1, (x + y) % 3 ? 1.f : 0.5f));
+  t.filterMode = FilterMode::Point;
+  auto& sdl = static_cast<SdlRenderer&>(r);
+  auto frame = [&]() {
+    r.BeginFrame(Color::Hex(0x808080));
+    r.DrawTexture(t, Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color(1, 0.5f, 0.25f));
+    r.DrawTexture(t, Rect(1, 1, 2, 2), Rect(20, 0, -16, 8), Color::White());
+    r.DrawTexture(t, Rect(0, 0, 4, 4), Rect(24, 20, 8, 8), Color(1, 1, 1, 0.5f));
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  sdl.SetPrescaledCopies(false);
+  auto reference = frame();
+  sdl.SetPrescaledCopies(true);
+  frame();
+  auto copied = frame();
+  EXPECT_EQ(sdl.FrameStats().prescaledDraws, 3);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      Rgba8 a = At(*reference, x, y), b = At(*copied, x, y);
+      ASSERT_NEAR(a.r, b.r, 2) << x << "," << y;
+      ASSERT_NEAR(a.g, b.g, 2) << x << "," << y;
+      ASSERT_NEAR(a.b, b.b, 2) << x << "," << y;
+    }
+}
+
 TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
   // 3x3 picture: red corners, green edges, blue centre; 1-pixel borders.
   auto tex = std::make_shared<Texture>(3, 3, Color(0, 1, 0));

@@ -113,13 +113,6 @@ std::optional<Color> RichTextParser::NamedColor(std::string_view name) {
   return std::nullopt;
 }
 
-bool RichTextParser::HasColorMarkup(std::string_view text) {
-  for (size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
-    if (text.size() - i >= 7 && Lower(text.substr(i + 1, 6)) == "color=") return true;
-  }
-  return false;
-}
-
 std::vector<RichTextSpan> RichTextParser::Parse(std::string_view text, float baseSize, bool markup, bool bold,
                                                 bool italic) {
   std::vector<RichTextSpan> spans;

@@ -29,8 +29,6 @@ class RichTextParser {
   static std::optional<Color> NamedColor(std::string_view name);
   // #RGB, #RRGGBB or #RRGGBBAA.
   static std::optional<Color> HexColor(std::string_view hex);
-  // True when the text has colour markup (then colours are baked into the picture).
-  static bool HasColorMarkup(std::string_view text);
 };
 
 }  // namespace engine

@@ -547,25 +547,25 @@ struct TextRenderer::Impl {
     return LayOut(text, std::max(1.f, std::round(style->minSize * scale)), maxWidth, maxHeight);
   }
 
-  TextImagePtr Draw(const Layout& layout, bool bake) {
+  TextImagePtr Draw(const Layout& layout) {
     auto image = std::make_shared<TextImage>();
     image->pixelSize = layout.pixelSize;
     image->lineCount = static_cast<int>(layout.lines.size());
     image->fits = layout.fits;
-    image->tint = bake ? Color(1, 1, 1, style->color.a) : style->color;
+    image->tint = Color(1, 1, 1, style->color.a);
     const int w = layout.width, h = layout.height;
     if (w <= 0 || h <= 0) return image;
     image->size = Vector2(static_cast<float>(w), static_cast<float>(h));
     // Composed top row first, as SDL_ttf draws; flipped when handed over.
     std::vector<Color> pixels(static_cast<size_t>(w) * h, Color::Clear());
-    const Color base = bake ? style->color.WithAlpha(1) : Color::White();
+    const Color base = style->color.WithAlpha(1);
     for (const LaidLine& line : layout.lines) {
       int x = 0;
       if (style->alignment == TextAlignment::Center) x = (w - line.width) / 2;
       if (style->alignment == TextAlignment::Right) x = w - line.width;
       for (const LaidRun& run : line.runs) {
         const RichTextSpan& span = spans[static_cast<size_t>(run.span)];
-        Color color = (bake && span.color) ? *span.color : base;
+        Color color = span.color ? *span.color : base;
         Shape(run.font, run.script, run.rtl);
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
         if (!glyphs) {
@@ -622,7 +622,7 @@ struct TextRenderer::Impl {
     }
   }
 
-  static std::string Key(const TextStyle& s, std::string_view text, float maxWidth, float maxHeight, bool bake,
+  static std::string Key(const TextStyle& s, std::string_view text, float maxWidth, float maxHeight,
                          const std::string& defaultLanguage) {
     std::string key;
     key.reserve(text.size() + s.font.size() + 96);
@@ -635,11 +635,9 @@ struct TextRenderer::Impl {
     key += '|';
     num(s.size);
     num(s.pixelScale);
-    if (bake) {
-      num(s.color.r);
-      num(s.color.g);
-      num(s.color.b);
-    }
+    num(s.color.r);
+    num(s.color.g);
+    num(s.color.b);
     key += static_cast<char>('a' + (s.bold ? 1 : 0) + (s.italic ? 2 : 0) + (s.wrap ? 4 : 0) + (s.richText ? 8 : 0));
     key += static_cast<char>('a' + (s.bestFit ? 1 : 0) + (s.shaping ? 2 : 0) + static_cast<int>(s.direction) * 4);
     key += static_cast<char>('a' + static_cast<int>(s.alignment));
@@ -694,17 +692,18 @@ void TextRenderer::ClearCache() {
 
 TextImagePtr TextRenderer::Render(const TextStyle& style, std::string_view text, float maxWidth, float maxHeight) {
   Impl& m = *impl_;
-  bool bake = style.richText && RichTextParser::HasColorMarkup(text);
-  std::string key = Impl::Key(style, text, maxWidth, maxHeight, bake, m.defaultLanguage);
+  // Colours are baked into the picture: drawing it untinted is what SDL's
+  // software blitter does fastest. Only alpha stays a draw-time tint, so fades
+  // never draw text anew.
+  std::string key = Impl::Key(style, text, maxWidth, maxHeight, m.defaultLanguage);
   auto found = m.index.find(key);
   if (found != m.index.end()) {
     ++m.stats.cacheHits;
     m.lru.splice(m.lru.begin(), m.lru, found->second);
     const TextImagePtr& cached = found->second->image;
-    // The colour of white glyphs is applied when drawing, so it may differ from the cached one.
-    if (!bake && cached->tint != style.color) {
+    if (cached->tint.a != style.color.a) {
       auto copy = std::make_shared<TextImage>(*cached);
-      copy->tint = style.color;
+      copy->tint = Color(1, 1, 1, style.color.a);
       found->second->image = copy;
     }
     return found->second->image;
@@ -719,7 +718,7 @@ TextImagePtr TextRenderer::Render(const TextStyle& style, std::string_view text,
   m.fonts.Trim();
   m.style = &style;
   Layout layout = m.LayOutFitted(text, maxWidth, maxHeight);
-  TextImagePtr image = m.Draw(layout, bake);
+  TextImagePtr image = m.Draw(layout);
   m.style = nullptr;
   ++m.stats.rendered;
   if (image->texture) image->texture->name = "text: " + std::string(text.substr(0, 24));

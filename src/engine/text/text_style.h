@@ -46,8 +46,7 @@ struct TextStyle {
 struct TextImage {
   TexturePtr texture;  // null when there is nothing to draw (empty text, no font)
   Vector2 size;        // pixels; the texture's size
-  // Colour to draw with: the label's colour when the glyphs are white, white
-  // (with the label's alpha) when markup colours are baked in.
+  // Colour to draw with: white with the label's alpha (colours are in the pixels).
   Color tint = Color::White();
   float pixelSize = 0;  // font size in pixels after best fit
   int lineCount = 0;

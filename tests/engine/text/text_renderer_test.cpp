@@ -89,8 +89,6 @@ TEST(RichTextParserTest, ReadsTheMarkup) {
   EXPECT_FLOAT_EQ(spans[3].sizeFactor, 1.5f);
   EXPECT_FALSE(spans[3].color.has_value());
   EXPECT_EQ(RichTextParser::Parse("<b>x</b>", 44, false)[0].text, U"<b>x</b>");
-  EXPECT_TRUE(RichTextParser::HasColorMarkup("a <COLOR=red>b"));
-  EXPECT_FALSE(RichTextParser::HasColorMarkup("<b>b</b>"));
 }
 
 TEST(UnicodeTextTest, DecodesAndClassifies) {
@@ -204,7 +202,7 @@ TEST(TextRendererTest, BestFitShrinksUntilItFits) {
   EXPECT_EQ(hopeless->pixelSize, 32);
 }
 
-TEST(TextRendererTest, CachesPicturesAndTintsPlainText) {
+TEST(TextRendererTest, CachesPicturesAndKeepsAlphaOutOfThem) {
   TextRenderer text;
   TextStyle s = Style();
   auto a = text.Render(s, "Galerie");
@@ -212,20 +210,20 @@ TEST(TextRendererTest, CachesPicturesAndTintsPlainText) {
   EXPECT_EQ(a->texture, b->texture);
   EXPECT_EQ(text.GetStats().rendered, 1u);
   EXPECT_EQ(text.GetStats().cacheHits, 1u);
-  // Plain text is drawn white and tinted: a new colour costs no new picture.
+  EXPECT_EQ(a->tint, Color::White());
+  // Fading is a tint: the same picture with the label's alpha.
+  s.color.a = 0.25f;
+  auto faded = text.Render(s, "Galerie");
+  EXPECT_EQ(faded->texture, a->texture);
+  EXPECT_EQ(faded->tint, Color(1, 1, 1, 0.25f));
+  // Colour, size, width and font changes draw anew.
   s.color = Color::Hex(0x1F6B66);
   auto teal = text.Render(s, "Galerie");
-  EXPECT_EQ(teal->texture, a->texture);
-  EXPECT_EQ(teal->tint, s.color);
-  // Markup colours are baked in: the label's colour is part of the picture.
-  auto marked = text.Render(s, "<color=red>1</color> Galerie");
-  s.color = Color::Hex(0x272838);
-  auto marked2 = text.Render(s, "<color=red>1</color> Galerie");
-  EXPECT_NE(marked->texture, marked2->texture);
-  EXPECT_EQ(marked2->tint, Color::White());
-  // Size, width and font changes draw anew.
+  EXPECT_NE(teal->texture, a->texture);
+  EXPECT_NEAR(MeanX(*teal->texture, Color::Hex(0x1F6B66)), teal->size.x / 2, teal->size.x / 4);
   s.size = 50;
-  EXPECT_NE(text.Render(s, "Galerie")->texture, a->texture);
+  EXPECT_NE(text.Render(s, "Galerie")->texture, teal->texture);
+  EXPECT_NE(text.Render(s, "Galerie", 100)->texture, text.Render(s, "Galerie", 0)->texture);
   text.SetCacheBudget(0);
   EXPECT_EQ(text.GetStats().cachedImages, 0u);
 }
