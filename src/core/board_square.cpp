@@ -1,0 +1,83 @@
+#include "core/board_square.h"
+
+#include <algorithm>
+
+#include "core/game_board.h"
+#include "engine/node.h"
+#include "engine/time.h"
+#include "engine/ui/image.h"
+
+void BoardSquare::OnPointerDown(const engine::PointerEventData& e) {
+  BoardSquareSafeSpace zone = BoardSquareSafeSpace::None;
+  IsInputInsideSafeSpace(e, zone);
+  if (GameBoard* board = gameBoard.Get()) board->OnPointerDown(this, zone, e.pointerId);
+}
+
+void BoardSquare::OnPointerEnter(const engine::PointerEventData& /*e*/) {
+  if (GameBoard* board = gameBoard.Get()) board->OnPointerEnter(this);
+}
+
+BoardSquareSafeSpace BoardSquare::SafeSpaceAt(float u, float v, float p) {
+  BoardSquareSafeSpace zone = BoardSquareSafeSpace::None;
+  if (u < p) zone = zone | BoardSquareSafeSpace::Left;
+  else if (u > 1 - p) zone = zone | BoardSquareSafeSpace::Right;
+  if (v < p) zone = zone | BoardSquareSafeSpace::Bottom;
+  else if (v > 1 - p) zone = zone | BoardSquareSafeSpace::Top;
+  return zone;
+}
+
+void BoardSquare::IsInputInsideSafeSpace(const engine::PointerEventData& e, BoardSquareSafeSpace& safeSpace) const {
+  safeSpace = BoardSquareSafeSpace::None;
+  engine::Vector2 local;
+  if (!node()->ScreenPointToLocalPoint(e.position, local)) return;
+  const engine::Rect r = node()->LocalRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  safeSpace = SafeSpaceAt((local.x - r.x) / r.width, (local.y - r.y) / r.height, safeSpacePercentage);
+}
+
+bool BoardSquare::GuessSquareFill(SquareFill guess) {
+  if (engine::Image* picture = image.Get()) picture->sprite = fill == SquareFill::Cross ? crossMark : squareMark;
+  SetImageColor(RevealedColor());
+  guessed = true;
+  if (guess != fill) {
+    StartRoutine(WrongGuessAnimation());
+    return false;
+  }
+  if (guess == SquareFill::Square) StartRoutine(SquareAnimation());
+  return true;
+}
+
+void BoardSquare::ClearSquare() {
+  StopAllRoutines();
+  guessed = false;
+  SetImageColor(engine::Color::Clear());
+  locked = false;
+}
+
+engine::Routine BoardSquare::WrongGuessAnimation() {
+  const engine::Color target = RevealedColor();
+  float elapsed = 0;
+  do {
+    elapsed = std::min(WRONG_GUESS_TIME, elapsed + engine::Time::deltaTime());
+    SetImageColor(engine::Color::Lerp(WRONG_COLOR, target, elapsed / WRONG_GUESS_TIME));
+    co_await engine::NextFrame{};
+  } while (elapsed < WRONG_GUESS_TIME);
+}
+
+engine::Routine BoardSquare::SquareAnimation() {
+  float elapsed = 0;
+  do {
+    elapsed = std::min(SQUARE_ANIMATION_TIME, elapsed + engine::Time::deltaTime());
+    SetImageColor(engine::Color::Lerp(squareAnimColor, squareColor, elapsed / SQUARE_ANIMATION_TIME));
+    co_await engine::NextFrame{};
+  } while (elapsed < SQUARE_ANIMATION_TIME);
+}
+
+void BoardSquare::SetImageColor(engine::Color c) {
+  if (engine::Image* picture = image.Get()) picture->color = c;
+}
+
+engine::Color BoardSquare::CurrentColor() const {
+  const engine::Image* picture = image.Get();
+  return picture ? picture->color : engine::Color::Clear();
+}

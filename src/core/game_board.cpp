@@ -1,0 +1,367 @@
+#include "core/game_board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/board_square.h"
+#include "core/game_board_full_screen_transitioner.h"
+#include "core/game_manager.h"
+#include "core/gameboard_back_image.h"
+#include "core/level_manager.h"
+#include "core/level_reader.h"
+#include "core/row_hint.h"
+#include "economy/game_settings.h"
+#include "engine/input/pointer_input.h"
+#include "engine/node.h"
+#include "engine/random.h"
+#include "engine/ui/image.h"
+#include "helpers/game_debug.h"
+
+engine::Image* GameBoard::BoardImage() {
+  GameBoard* board = instance.Get();
+  return board ? board->boardImage.Get() : nullptr;
+}
+
+GameBoard::GuessEvent& GameBoard::OnGuessSquare() {
+  // Listeners that arrive before any board get a holder that nobody raises.
+  static GuessEvent orphan;
+  GameBoard* board = instance.Get();
+  return board ? board->onGuessSquare : orphan;
+}
+
+void GameBoard::Awake() {
+  if (GameBoard* existing = instance.Get(); existing && existing != this) {
+    GameDebug::LogError("Multiple gameboards on the scene", this);
+    Component::Destroy(this);
+    return;
+  }
+  instance = this;
+  EnsurePool();
+}
+
+void GameBoard::EnsurePool() {
+  if (squarePool || !squareTemplate) return;
+  squarePool = std::make_unique<ObjectPool<BoardSquare>>(INITIAL_POOL_SIZE, squareTemplate,
+                                                         squaresParent ? squaresParent.Get() : node());
+}
+
+void GameBoard::Update() {
+  if (mouseDown && engine::PointerInput::PrimaryPointerUpThisFrame()) mouseDown = false;
+}
+
+void GameBoard::OnDisable() { LeaveFullScreen(); }
+
+void GameBoard::LeaveFullScreen() {
+  if (auto* transitioner = fullScreenTransitioner.Get()) transitioner->SetFullscreenMode(false, true);
+}
+
+BoardSquare* GameBoard::SquareAt(int x, int y) const {
+  if (x < 0 || y < 0 || static_cast<size_t>(x) >= squares.size()) return nullptr;
+  const auto& column = squares[static_cast<size_t>(x)];
+  if (static_cast<size_t>(y) >= column.size()) return nullptr;
+  return column[static_cast<size_t>(y)].Get();
+}
+
+// --- building -------------------------------------------------------------
+
+void GameBoard::CreateLevel(const engine::TexturePtr& picture, PortraitSection section, bool addCrosses,
+                            bool autoComplete_, int randomKey) {
+  BuildLevel(LevelReader::GetLevelFromTexture2D(picture, section), addCrosses, autoComplete_, randomKey);
+}
+
+void GameBoard::CreateLevel(const engine::TexturePtr& picture, bool addCrosses, bool autoComplete_, int randomKey) {
+  BuildLevel(LevelReader::GetLevelFromTexture2D(picture), addCrosses, autoComplete_, randomKey);
+}
+
+void GameBoard::BuildLevel(Level newLevel, bool addCrosses, bool autoComplete_, int randomKey) {
+  level = std::move(newLevel);
+  // The level's own size: half the picture for a quadrant, all of it otherwise.
+  size = level.size;
+  levelSquareCount = LevelReader::GetSquareCount(level);
+  SetBoard(level);
+  SetColumnsHints(level);
+  SetRowsHints(level);
+  autoComplete = autoComplete_;
+  if (addCrosses) AddInitialMarkedCrosses(randomKey, 0.5f);
+}
+
+namespace {
+
+// The board picture's rectangle: C its bottom-left corner on the screen, s the
+// screen pixels per layout unit there, R its size in layout units.
+struct BoardFrame {
+  engine::Vector2 C;
+  float s = 1;
+  engine::Vector2 R;
+};
+
+BoardFrame FrameOf(const engine::Node* boardNode) {
+  BoardFrame f;
+  if (!boardNode) return f;
+  const engine::LayoutTransform t = boardNode->WorldTransform();
+  f.R = boardNode->LocalSize();
+  f.s = t.scale.x;
+  const engine::Rect world = boardNode->WorldRect();
+  f.C = world.center() - f.R * f.s * 0.5f;
+  return f;
+}
+
+}  // namespace
+
+void GameBoard::SetBoard(const Level& lvl) {
+  if (auto* back = backImage.Get()) back->SetImage(lvl.size.x, lvl.size.y);
+  engine::Image* picture = boardImage.Get();
+  const BoardFrame f = FrameOf(picture ? picture->node() : node());
+  const int w = std::max(0, size.x);
+  const int h = std::max(0, size.y);
+  squareSize = {w > 0 ? f.R.x / static_cast<float>(w) : 0.f, h > 0 ? f.R.y / static_cast<float>(h) : 0.f};
+
+  EnsurePool();
+  squares.assign(static_cast<size_t>(w), std::vector<engine::Ref<BoardSquare>>(static_cast<size_t>(h)));
+  if (!squarePool) {
+    GameDebug::LogError("The board has no square template", this);
+    return;
+  }
+  squarePool->Reset();
+  std::vector<BoardSquare*> taken = squarePool->Get(w * h);
+  size_t next = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (next >= taken.size()) break;
+      BoardSquare* square = taken[next++];
+      engine::Node* n = square->node();
+      n->rect.sizeDelta = squareSize;
+      n->SetWorldPosition(f.C + engine::Vector2{(static_cast<float>(x) + 0.5f) * squareSize.x * f.s,
+                                                (static_cast<float>(y) + 0.5f) * squareSize.y * f.s});
+      squares[static_cast<size_t>(x)][static_cast<size_t>(y)] = square;
+      square->gameBoard = this;
+      square->position = {x, y};
+      // A board built without a reset first still starts from unrevealed squares.
+      if (square->guessed) square->ClearSquare();
+      square->SetSquareFill(lvl.squares[static_cast<size_t>(x)][static_cast<size_t>(y)] ? SquareFill::Cross
+                                                                                           : SquareFill::Square);
+    }
+  }
+  for (BoardSquare* square : taken) square->node()->SetActive(true);
+
+  if (picture) {
+    const engine::SpritePtr& bg = w == 15 ? background15 : w == 10 ? background10 : background5;
+    picture->sprite = bg;
+  }
+}
+
+void GameBoard::SetColumnsHints(const Level& lvl) {
+  columnSquareSequences = LevelReader::GetColumnsHints(lvl);
+  DestroyHints(columnHints);
+  engine::Image* picture = boardImage.Get();
+  const BoardFrame f = FrameOf(picture ? picture->node() : node());
+  const GameBoardSize boardSize = size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
+  const float cellW = size.x > 0 ? f.R.x / static_cast<float>(size.x) : 0.f;
+  engine::Node* parent = columnHintsParent ? columnHintsParent.Get() : node();
+  columnHints.reserve(columnSquareSequences.size());
+  for (size_t x = 0; x < columnSquareSequences.size(); ++x) {
+    RowHint* hint = columnHintTemplate.Instantiate(parent);
+    if (!hint) {
+      GameDebug::LogError("The board has no column clue template", this);
+      columnHints.clear();
+      return;
+    }
+    engine::Node* n = hint->node();
+    n->rect.sizeDelta = {cellW, hintSize * f.R.y};
+    n->SetWorldPosition({f.C.x + (static_cast<float>(x) + 0.5f) * cellW * f.s, f.C.y + f.R.y * f.s + 10});
+    hint->SetNumbers(columnSquareSequences[x], boardSize);
+    n->SetActive(true);
+    columnHints.emplace_back(hint);
+  }
+}
+
+void GameBoard::SetRowsHints(const Level& lvl) {
+  rowSquareSequences = LevelReader::GetRowsHints(lvl);
+  DestroyHints(rowHints);
+  engine::Image* picture = boardImage.Get();
+  const BoardFrame f = FrameOf(picture ? picture->node() : node());
+  const GameBoardSize boardSize = size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
+  const float cellH = size.y > 0 ? f.R.y / static_cast<float>(size.y) : 0.f;
+  engine::Node* parent = rowHintsParent ? rowHintsParent.Get() : node();
+  rowHints.reserve(rowSquareSequences.size());
+  for (size_t y = 0; y < rowSquareSequences.size(); ++y) {
+    RowHint* hint = rowHintTemplate.Instantiate(parent);
+    if (!hint) {
+      GameDebug::LogError("The board has no row clue template", this);
+      rowHints.clear();
+      return;
+    }
+    engine::Node* n = hint->node();
+    n->rect.sizeDelta = {hintSize * f.R.x, cellH};
+    n->SetWorldPosition({f.C.x - 10 - 0.5f * hintSize * f.R.x * f.s, f.C.y + (static_cast<float>(y) + 0.5f) * cellH * f.s});
+    hint->SetNumbers(rowSquareSequences[y], boardSize);
+    n->SetActive(true);
+    rowHints.emplace_back(hint);
+  }
+}
+
+void GameBoard::DestroyHints(std::vector<engine::Ref<RowHint>>& hints) {
+  for (auto& ref : hints)
+    if (RowHint* hint = ref.Get()) engine::Node::Destroy(hint->node());
+  hints.clear();
+}
+
+void GameBoard::AddInitialMarkedCrosses(int levelIndex, float percentage) {
+  std::vector<BoardSquare*> empty;
+  for (const auto& column : squares)
+    for (const auto& ref : column)
+      if (BoardSquare* square = ref.Get(); square && square->fill == SquareFill::Cross) empty.push_back(square);
+  const float p = std::clamp(percentage, 0.f, 1.f);
+  const int count = static_cast<int>(p * static_cast<float>(empty.size()));
+  engine::Random::InitState(static_cast<uint32_t>(levelIndex));
+  for (int i = 0; i < count && !empty.empty(); ++i) {
+    const int index = engine::Random::Range(0, static_cast<int>(empty.size()));
+    empty[static_cast<size_t>(index)]->GuessSquareFill(SquareFill::Cross);
+    empty.erase(empty.begin() + index);
+  }
+}
+
+void GameBoard::ResetBoard() {
+  LeaveFullScreen();
+  levelSquareCount = 0;
+  guessedSquares = 0;
+  rowSquareSequences.clear();
+  columnSquareSequences.clear();
+  DestroyHints(rowHints);
+  DestroyHints(columnHints);
+  for (const auto& column : squares)
+    for (const auto& ref : column)
+      if (BoardSquare* square = ref.Get()) square->ClearSquare();
+  if (squarePool) squarePool->Reset();
+}
+
+void GameBoard::ClearBoard() {
+  LeaveFullScreen();
+  guessedSquares = 0;
+  for (auto* hints : {&rowHints, &columnHints})
+    for (auto& ref : *hints)
+      if (RowHint* hint = ref.Get()) hint->ClearHint();
+  for (const auto& column : squares)
+    for (const auto& ref : column)
+      if (BoardSquare* square = ref.Get()) square->ClearSquare();
+}
+
+// --- input ----------------------------------------------------------------
+
+void GameBoard::OnPointerDown(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace) {
+  if (engine::PointerInput::PrimaryPointerDownThisFrame()) Press(boardSquare, safeSpace);
+}
+
+void GameBoard::OnPointerDown(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace, int pointerId) {
+  // A second finger never starts a guess or takes over the drag.
+  if (pointerId == 0 || engine::PointerInput::PrimaryPointerDownThisFrame()) Press(boardSquare, safeSpace);
+}
+
+void GameBoard::Press(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace) {
+  if (!boardSquare) return;
+  mouseDown = true;
+  pointerDirection = PointerDirection::stationary;
+  BoardSquare* target = boardSquare;
+  if (safeSpace != BoardSquareSafeSpace::None && boardSquare->fill != squareFillActiveMode)
+    target = GetAutocorrectedSquare(boardSquare, safeSpace);
+  selectedSquarePosition = target->position;
+  inputPosOnClick = engine::PointerInput::PrimaryPointerPosition();
+  GuessSquare(target);
+}
+
+BoardSquare* GameBoard::GetAutocorrectedSquare(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace) {
+  const int x = boardSquare->position.x;
+  const int y = boardSquare->position.y;
+  const int W = static_cast<int>(squares.size());
+  const int H = W > 0 ? static_cast<int>(squares[0].size()) : 0;
+  GameDebug::Log("Autocorrect press on [" + std::to_string(x) + ", " + std::to_string(y) + "]", this);
+  engine::Vector2Int cell{x, y};
+  if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Right) && x < W - 1) cell = {x + 1, y};
+  else if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Left) && x > 0) cell = {x - 1, y};
+  else if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Top) && y < H - 1) cell = {x, y + 1};
+  else if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Bottom) && y > 0) cell = {x, y - 1};
+  BoardSquare* neighbour = SquareAt(cell.x, cell.y);
+  if (neighbour && neighbour->fill == squareFillActiveMode && !neighbour->guessed) return neighbour;
+  return boardSquare;
+}
+
+void GameBoard::OnPointerEnter(BoardSquare* boardSquare) {
+  if (!mouseDown || !boardSquare) return;
+  const engine::Vector2 d = inputPosOnClick - engine::PointerInput::PrimaryPointerPosition();
+  const engine::Vector2Int step = boardSquare->position - selectedSquarePosition;
+  if (step == engine::Vector2Int{0, 0}) return;
+  if (pointerDirection == PointerDirection::stationary)
+    pointerDirection = std::fabs(d.x) >= std::fabs(d.y) ? PointerDirection::horizontal : PointerDirection::vertical;
+  const bool horizontal = pointerDirection == PointerDirection::horizontal;
+  int count = horizontal ? step.x : step.y;
+  engine::Vector2Int unit = horizontal ? engine::Vector2Int{1, 0} : engine::Vector2Int{0, 1};
+  if (count < 0) {
+    count = -count;
+    unit = {-unit.x, -unit.y};
+  }
+  for (int i = 0; i < count && mouseDown; ++i) {
+    const engine::Vector2Int next = selectedSquarePosition + unit;
+    BoardSquare* square = SquareAt(next.x, next.y);
+    if (!square) break;  // a drag left over from another level
+    selectedSquarePosition = next;
+    GuessSquare(square);
+  }
+}
+
+// --- judging --------------------------------------------------------------
+
+void GameBoard::GuessSquare(BoardSquare* square) {
+  if (!square || square->guessed || square->locked || GameManager::GameState() != GameState::Playing) return;
+  SquareFill marking = squareFillActiveMode;
+  if (LevelManager::IsHintsEnabled() && GameSettings::Hints() >= 1) {
+    marking = square->fill;
+    GameSettings::SetHints(GameSettings::Hints() - 1);
+  }
+  const bool correct = square->GuessSquareFill(marking);
+  if (!correct) mouseDown = false;
+  if (square->fill == SquareFill::Square) ++guessedSquares;
+  bool completedLine = CheckLine(square, true);
+  completedLine = CheckLine(square, false) || completedLine;
+  onGuessSquare.Raise(correct, guessedSquares == levelSquareCount, completedLine, square->fill);
+}
+
+bool GameBoard::CheckLine(BoardSquare* square, bool row) {
+  const int x = square->position.x;
+  const int y = square->position.y;
+  const int line = row ? y : x;
+  const auto& sequences = row ? rowSquareSequences : columnSquareSequences;
+  const auto& hints = row ? rowHints : columnHints;
+  if (line < 0 || static_cast<size_t>(line) >= sequences.size() || static_cast<size_t>(line) >= hints.size())
+    return false;
+  RowHint* hint = hints[static_cast<size_t>(line)].Get();
+  if (!hint) return false;
+  bool completed = false;
+  const auto& runs = sequences[static_cast<size_t>(line)].sequences;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (hint->IsFinished(static_cast<int>(i))) continue;
+    bool all = true;
+    for (int k = runs[i].start; k < runs[i].start + runs[i].count && all; ++k) {
+      const BoardSquare* s = row ? SquareAt(k, y) : SquareAt(x, k);
+      all = s && s->guessed;
+    }
+    if (!all) continue;
+    hint->SetHintFinished(static_cast<int>(i));
+    if (!hint->IsCompleted()) continue;
+    if (auto* back = backImage.Get()) {
+      if (row) back->AnimateRow(x, y);
+      else back->AnimateColumn(x, y);
+    }
+    hint->PlayCompletedAnimation();
+    if (autoComplete) {
+      const int length = row ? static_cast<int>(squares.size()) : (squares.empty() ? 0 : static_cast<int>(squares[0].size()));
+      for (int k = 0; k < length; ++k) {
+        BoardSquare* s = row ? SquareAt(k, y) : SquareAt(x, k);
+        if (s && !s->guessed) s->GuessSquareFill(SquareFill::Cross);
+      }
+    }
+    completed = true;
+  }
+  return completed;
+}

@@ -1,0 +1,223 @@
+#include "scenes/board_templates.h"
+
+#include "core/color_gradient.h"
+#include "core/game_board_full_screen_transitioner.h"
+#include "core/gameboard_back_image.h"
+#include "engine/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/horizontal_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_image.h"
+#include "engine/ui/vertical_layout.h"
+#include "scenes/board_art.h"
+#include "scenes/board_clue_bands.h"
+
+namespace board_templates {
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vector2;
+namespace palette = board_palette;
+
+constexpr int MARK_PIXELS = 75;
+constexpr float NUMBER_FONT_SIZE = 46;
+
+struct Pictures {
+  engine::SpritePtr grid5, grid10, grid15, square, cross, fill, paper;
+};
+
+// Drawn once per run and shared by every board.
+const Pictures& Art() {
+  static const Pictures art = [] {
+    Pictures p;
+    const int grid = static_cast<int>(GRID_SIZE);
+    p.grid5 = board_art::GridPicture(5, grid);
+    p.grid10 = board_art::GridPicture(10, grid);
+    p.grid15 = board_art::GridPicture(15, grid);
+    p.square = board_art::SquareMark(MARK_PIXELS);
+    p.cross = board_art::CrossMark(MARK_PIXELS);
+    p.fill = board_art::RoundedPanel(16, palette::SURFACE);
+    p.paper = board_art::PaperBackground();
+    return p;
+  }();
+  return art;
+}
+
+engine::Image* AddPicture(Node* n, const engine::SpritePtr& sprite, Color color = Color::White()) {
+  auto* image = n->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Template<engine::Label> NumberTemplate() {
+  return engine::Template<engine::Label>([](Node* parent) {
+    Node* n = Node::Create("Number", parent);
+    auto* label = n->AddComponent<engine::Label>();
+    label->fontSize = NUMBER_FONT_SIZE;
+    label->bold = true;
+    label->color = palette::INK;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->wrap = false;
+    label->richText = false;
+    // The same template serves both board sizes: the number shrinks to its box.
+    label->bestFit = true;
+    label->bestFitMinSize = 24;
+    return label;
+  });
+}
+
+RowHint* MakeClue(Node* parent, bool column) {
+  Node* n = Node::Create(column ? "ColumnClue" : "RowClue", parent);
+  n->rect.pivot = column ? Vector2{0.5f, 0} : Vector2{0.5f, 0.5f};
+  // Invisible until a completed line pulses it.
+  engine::Image* background = AddPicture(n, nullptr, palette::TEAL_TINT.WithAlpha(0));
+  if (column) {
+    auto* layout = n->AddComponent<engine::VerticalLayout>();
+    layout->childAlignment = engine::TextAnchor::LowerCenter;
+    layout->padding.bottom = 4;
+  } else {
+    auto* layout = n->AddComponent<engine::HorizontalLayout>();
+    layout->childAlignment = engine::TextAnchor::MiddleRight;
+    layout->padding.right = 12;
+  }
+  auto* hint = n->AddComponent<RowHint>();
+  hint->numberTemplate = NumberTemplate();
+  hint->background = background;
+  hint->completedTextColor = palette::DONE;
+  hint->animationColor = palette::TEAL_TINT;
+  hint->textSize10x10 = column ? Vector2{75, 54} : Vector2{44, 75};
+  hint->textSize15x15 = column ? Vector2{50, 38} : Vector2{33, 50};
+  return hint;
+}
+
+}  // namespace
+
+engine::Template<BoardSquare> SquareTemplate() {
+  return engine::Template<BoardSquare>([](Node* parent) {
+    Node* n = Node::Create("Square", parent);
+    n->rect.anchorMin = n->rect.anchorMax = {0, 0};
+    auto* image = n->AddComponent<engine::Image>();
+    image->color = Color::Clear();
+    image->raycastTarget = true;  // unrevealed squares are transparent but take presses
+    auto* square = n->AddComponent<BoardSquare>();
+    square->image = image;
+    square->squareMark = Art().square;
+    square->crossMark = Art().cross;
+    square->squareColor = palette::INK;
+    square->squareAnimColor = palette::TEAL;
+    square->crossColor = palette::CROSS;
+    square->safeSpacePercentage = 0.2f;
+    return square;
+  });
+}
+
+engine::Template<RowHint> ColumnClueTemplate() {
+  return engine::Template<RowHint>([](Node* parent) { return MakeClue(parent, true); });
+}
+
+engine::Template<RowHint> RowClueTemplate() {
+  return engine::Template<RowHint>([](Node* parent) { return MakeClue(parent, false); });
+}
+
+GameBoard* BuildBoard(Node* parent) {
+  const Pictures& art = Art();
+  const float clueDepth = HINT_SIZE * GRID_SIZE;
+
+  // The board's rectangle is the grid; the clue areas hang outside it so the
+  // full-screen view scales everything about the grid's centre.
+  Node* root = Node::Create("GameBoard", parent);
+  root->SetActive(false);  // wired completely before it wakes
+  root->rect.Place({0.5f, 0.5f}, {GRID_OFFSET_X, GRID_OFFSET_Y}, {GRID_SIZE, GRID_SIZE});
+
+  Node* rowArea = Node::Create("RowClues", root);
+  rowArea->rect.Place({0, 0.5f}, {-(CLUE_GAP + clueDepth / 2), 0}, {clueDepth, GRID_SIZE});
+  auto* rowGroup = rowArea->AddComponent<engine::FadeGroup>();
+  Node* rowBandNode = Node::Create("Band", rowArea);
+  rowBandNode->rect.Stretch();
+  engine::Image* rowBand = AddPicture(rowBandNode, nullptr);
+  Node* rowClues = Node::Create("Clues", rowArea);
+  rowClues->rect.Stretch();
+
+  Node* columnArea = Node::Create("ColumnClues", root);
+  columnArea->rect.Place({0.5f, 1}, {0, CLUE_GAP}, {GRID_SIZE, COLUMN_BAND_HEIGHT}, {0.5f, 0});
+  auto* columnGroup = columnArea->AddComponent<engine::FadeGroup>();
+  Node* columnBandNode = Node::Create("Band", columnArea);
+  columnBandNode->rect.Stretch();
+  engine::Image* columnBand = AddPicture(columnBandNode, nullptr);
+  Node* columnClues = Node::Create("Clues", columnArea);
+  columnClues->rect.Stretch();
+
+  Node* fill = Node::Create("Fill", root);
+  fill->rect.Stretch();
+  AddPicture(fill, art.fill)->type = engine::Image::Type::Sliced;
+
+  Node* backNode = Node::Create("BackImage", root);
+  backNode->rect.Stretch();
+  auto* backPicture = backNode->AddComponent<engine::TextureImage>();
+  backPicture->raycastTarget = false;
+  backPicture->color = Color::Clear();  // nothing to show before the first level
+  auto* back = backNode->AddComponent<GameboardBackImage>();
+  back->image = backPicture;
+  back->color = ColorGradient({{0, palette::TEAL_TINT.WithAlpha(0)},
+                               {0.25f, palette::TEAL_TINT},
+                               {1, palette::TEAL_TINT.WithAlpha(0)}});
+  back->squareModeColor = ColorGradient({{0, palette::INK.WithAlpha(0)},
+                                         {0.3f, palette::INK.WithAlpha(0.06f)},
+                                         {1, palette::INK.WithAlpha(0)}});
+  back->crossModeColor = ColorGradient({{0, palette::CROSS.WithAlpha(0)},
+                                        {0.3f, palette::CROSS.WithAlpha(0.14f)},
+                                        {1, palette::CROSS.WithAlpha(0)}});
+
+  Node* gridNode = Node::Create("Grid", root);
+  gridNode->rect.Stretch();
+  engine::Image* grid = AddPicture(gridNode, art.grid10);
+
+  Node* squares = Node::Create("Squares", root);
+  squares->rect.Stretch();
+
+  auto* transitioner = root->AddComponent<GameBoardFullScreenTransitioner>();
+  transitioner->hHintGroup = rowGroup;
+  transitioner->vHintGroup = columnGroup;
+  transitioner->defaultAnchoredPosition = {GRID_OFFSET_X, GRID_OFFSET_Y};
+  transitioner->fullScreenAnchoredPosition = {0, -40};
+  transitioner->fullScreenScale = {1.2524f, 1.2524f};
+
+  auto* bands = root->AddComponent<BoardClueBands>();
+  bands->rowBand = rowBand;
+  bands->columnBand = columnBand;
+
+  auto* board = root->AddComponent<GameBoard>();
+  board->background5 = art.grid5;
+  board->background10 = art.grid10;
+  board->background15 = art.grid15;
+  board->hintSize = HINT_SIZE;
+  board->squareTemplate = SquareTemplate();
+  board->squaresParent = squares;
+  board->boardImage = grid;
+  board->backImage = back;
+  board->columnHintTemplate = ColumnClueTemplate();
+  board->columnHintsParent = columnClues;
+  board->rowHintTemplate = RowClueTemplate();
+  board->rowHintsParent = rowClues;
+  board->fullScreenTransitioner = transitioner;
+
+  root->SetActive(true);
+  return board;
+}
+
+GameBoard* BuildBoardScreen() {
+  Node* canvasNode = Node::Create("Canvas");
+  canvasNode->AddComponent<engine::Canvas>();
+  Node* paper = Node::Create("Paper", canvasNode);
+  paper->rect.Stretch();
+  AddPicture(paper, Art().paper);
+  return BuildBoard(canvasNode);
+}
+
+}  // namespace board_templates
