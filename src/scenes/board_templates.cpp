@@ -9,6 +9,7 @@
 #include "engine/ui/horizontal_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/texture_image.h"
 #include "engine/ui/vertical_layout.h"
 #include "scenes/board_art.h"
@@ -65,9 +66,10 @@ engine::Template<engine::Label> NumberTemplate() {
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->wrap = false;
     label->richText = false;
-    // The same template serves both board sizes: the number shrinks to its box.
+    // The same template serves both board sizes: the number shrinks to the
+    // height of its box (46 on 10 × 10 boards, 34 on 15 × 15 ones).
     label->bestFit = true;
-    label->bestFitMinSize = 24;
+    label->bestFitMinSize = 20;
     return label;
   });
 }
@@ -75,24 +77,40 @@ engine::Template<engine::Label> NumberTemplate() {
 RowHint* MakeClue(Node* parent, bool column) {
   Node* n = Node::Create(column ? "ColumnClue" : "RowClue", parent);
   n->rect.pivot = column ? Vector2{0.5f, 0} : Vector2{0.5f, 0.5f};
-  // Invisible until a completed line pulses it.
-  engine::Image* background = AddPicture(n, nullptr, palette::TEAL_TINT.WithAlpha(0));
+  // Invisible until a completed line pulses it. A column's reaches up to the
+  // top of its band, which is deeper than the widget.
+  engine::Image* background = nullptr;
+  if (column) {
+    Node* pulse = Node::Create("Pulse", n);
+    pulse->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    pulse->rect.anchorMin = {0, 0};
+    pulse->rect.anchorMax = {1, 1};
+    pulse->rect.pivot = {0.5f, 0};
+    pulse->rect.sizeDelta = {0, COLUMN_BAND_HEIGHT - HINT_SIZE * GRID_SIZE};
+    background = AddPicture(pulse, nullptr, palette::TEAL_TINT.WithAlpha(0));
+  } else {
+    background = AddPicture(n, nullptr, palette::TEAL_TINT.WithAlpha(0));
+  }
   if (column) {
     auto* layout = n->AddComponent<engine::VerticalLayout>();
     layout->childAlignment = engine::TextAnchor::LowerCenter;
-    layout->padding.bottom = 4;
+    layout->padding.bottom = 2;
+    // Boxes are a font's full height; lines sit closer than that.
+    layout->spacing = -10.5f;
   } else {
     auto* layout = n->AddComponent<engine::HorizontalLayout>();
     layout->childAlignment = engine::TextAnchor::MiddleRight;
-    layout->padding.right = 12;
+    layout->padding.right = 10;
+    layout->spacing = -8;
   }
   auto* hint = n->AddComponent<RowHint>();
   hint->numberTemplate = NumberTemplate();
   hint->background = background;
   hint->completedTextColor = palette::DONE;
   hint->animationColor = palette::TEAL_TINT;
-  hint->textSize10x10 = column ? Vector2{75, 54} : Vector2{44, 75};
-  hint->textSize15x15 = column ? Vector2{50, 38} : Vector2{33, 50};
+  // Tall enough for 46 and 34 high figures, wide enough for two of them.
+  hint->textSize10x10 = column ? Vector2{75, 63} : Vector2{54, 63};
+  hint->textSize15x15 = column ? Vector2{50, 47} : Vector2{40, 47};
   return hint;
 }
 

@@ -42,6 +42,7 @@ TEST_F(RowHintTest, NumbersInClueOrderInTheOpenColour) {
   const Color open = hint->hints()[0]->color;
   EXPECT_EQ(hint->hints()[1]->color, open);
   EXPECT_EQ(hint->hints()[0]->node()->parent(), hint->node());
+  EXPECT_EQ(hint->hints()[1]->node()->SiblingIndex(), hint->hints()[0]->node()->SiblingIndex() + 1);
   EXPECT_EQ(hint->hints()[0]->node()->rect.sizeDelta, hint->textSize10x10);
   EXPECT_FALSE(hint->IsCompleted());
   RowHint* wide = Make({{0, 12}}, GameBoardSize::s15x15);
@@ -79,7 +80,7 @@ TEST_F(RowHintTest, ALineWithoutRunsShowsNothingAndIsComplete) {
   RowHint* hint = Make({});
   EXPECT_TRUE(hint->hints().empty());
   EXPECT_TRUE(hint->IsCompleted());
-  EXPECT_EQ(hint->node()->childCount(), 0u);
+  for (const auto& child : hint->node()->children()) EXPECT_EQ(child->GetComponent<engine::Label>(), nullptr);
 }
 
 TEST_F(RowHintTest, IndexOutsideTheRunsIsAnErrorAndChangesNothing) {
