@@ -35,6 +35,7 @@ class Label : public Graphic {
   TextDirection direction = TextDirection::Auto;
 
   Label() { raycastTarget = false; }
+  std::string DebugText() const override { return text; }
 
   // Size of the text in layout units: unwrapped width (capped by the rect
   // width when wrapping) and the height of its lines.
