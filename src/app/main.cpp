@@ -1,4 +1,5 @@
 // The game executable: options, data folder, logging, backend, first scene.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 using namespace engine;
 
 int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
   AppOptions options = ParseOptions(argc, argv);
   if (options.showHelp) {
     std::fputs(UsageText().c_str(), stdout);
@@ -59,6 +61,15 @@ int main(int argc, char** argv) {
 
   RegisterAllScenes();
   SceneManager::LoadImmediate(options.scene.empty() ? "Game" : options.scene);
+
+  // Start-up time is a feature: report when the first frame reaches the screen.
+  EventToken firstFrame = 0;
+  firstFrame = FrameLoop::onFrameEnd().Add([&] {
+    if (FrameLoop::FramesDrawn() == 0) return;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+    Log::Info("First frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
+    FrameLoop::onFrameEnd().Remove(firstFrame);
+  });
 
   int exitCode = 0;
   if (!options.scriptPath.empty()) {
