@@ -1,5 +1,150 @@
 #include "ui/sfx.h"
 
-void SFX::Play(std::string_view /*id*/) {}
+#include <algorithm>
+#include <cmath>
 
-void SFX::PlayIncreasingPitch(std::string_view /*id*/) {}
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/time.h"
+#include "ui/haptics_manager.h"
+
+namespace {
+constexpr float REMOVE_AFTER_CLIP = 0.1f;
+}
+
+// --- PitchCall ---
+
+float SFX::PitchCall::GetPitch() {
+  const float now = engine::Time::time();
+  if (now - lastCallTime > resetTime) {
+    count = 0;
+    lastCallTime = 0;
+  }
+  const float pitch = GetCurrentPitch();
+  lastCallTime = now;
+  ++count;
+  return pitch;
+}
+
+float SFX::PitchCall::GetCurrentPitch() const {
+  const float pitch = startPitch * std::pow(1.0f + pitchIncrement, static_cast<float>(count));
+  return std::clamp(pitch, 0.0f, maxPitch);
+}
+
+void SFX::PitchCall::Reset() {
+  lastCallTime = 0;
+  count = 0;
+}
+
+bool SFX::PitchCall::operator==(const PitchCall& other) const {
+  return std::hash<PitchCall>{}(*this) == std::hash<PitchCall>{}(other);
+}
+
+// --- SFX ---
+
+void SFX::Awake() {
+  if (SFX* existing = instance.Get(); existing && existing != this) {
+    engine::Log::Warning("Multiple SFX instances in the scene", this);
+    return;
+  }
+  instance = this;
+}
+
+void SFX::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void SFX::Play(std::string_view name, bool useDefaultSource, std::optional<float> pitch) {
+  SFX* sfx = instance.Get();
+  if (!sfx) {
+    engine::Log::Warning("No SFX instance in the scene");
+    return;
+  }
+  sfx->PlaySFX(name, useDefaultSource, pitch);
+}
+
+void SFX::PlayIncreasingPitch(std::string_view name) {
+  SFX* sfx = instance.Get();
+  if (!sfx) {
+    engine::Log::Warning("No SFX instance in the scene");
+    return;
+  }
+  SFXList* list = SFXList::Instance();
+  const SFXList::SFXListItem* item = list ? &list->Get(name) : nullptr;
+  if (!item || !item->clip) {
+    engine::Log::Warning("Clip " + std::string(name) + " not found", sfx);
+    return;
+  }
+  auto it = std::find_if(sfx->pitchCalls.begin(), sfx->pitchCalls.end(),
+                         [&](const PitchCall& call) { return call.sfxId() == name; });
+  if (it == sfx->pitchCalls.end()) {
+    PitchCall call{std::string(name)};
+    call.startPitch = item->settings.pitch;
+    call.maxPitch = item->settings.pitch + 1;
+    sfx->pitchCalls.push_back(std::move(call));
+    it = sfx->pitchCalls.end() - 1;
+  }
+  const float pitch = it->GetPitch();
+  sfx->PlaySFX(*item, /*useDefaultSource=*/true, pitch);
+}
+
+void SFX::PlaySFX(std::string_view name, bool useDefaultSource, std::optional<float> pitch) {
+  SFXList* list = SFXList::Instance();
+  const SFXList::SFXListItem* item = list ? &list->Get(name) : nullptr;
+  if (!item || !item->clip) {
+    engine::Log::Warning("Clip " + std::string(name) + " not found", this);
+    return;
+  }
+  if (engine::Application::isDevelopmentBuild() && list->logCalls) engine::Log::Info("called: " + std::string(name));
+  PlaySFX(*item, useDefaultSource, pitch);
+}
+
+void SFX::PlaySFX(const SFXList::SFXListItem& sfxItem, bool useDefaultSource, std::optional<float> pitch) {
+  if (!defaultSource) {
+    auto* source = node()->AddComponent<engine::AudioSource>();
+    AudioSourceSettings::ApplyDefault(*source);
+    defaultSource = source;
+  }
+  // Copy what we need first: the entry may belong to a list that a handler replaces.
+  const engine::AudioClipPtr clip = sfxItem.clip;
+  const AudioSourceSettings settings = sfxItem.settings;
+  const HapticsManager::Mode vibration = sfxItem.vibration;
+
+  if (!pitch && settings.pitch == 1.0f && useDefaultSource) {
+    defaultSource->PlayOneShot(clip, settings.volume);
+  } else {
+    auto* source = node()->AddComponent<engine::AudioSource>();
+    settings.Apply(*source);
+    source->SetClip(clip);
+    source->SetPriority(0);
+    if (pitch) source->SetPitch(*pitch);
+    source->Play();
+    if (!settings.loop) {
+      const float length = clip ? clip->length() : 0.0f;
+      expiring_.push_back({source, engine::Time::unscaledTimeAsDouble() + length + REMOVE_AFTER_CLIP});
+    }
+  }
+  if (vibration != HapticsManager::Mode::None) HapticsManager::Vibrate(vibration);
+}
+
+std::vector<engine::AudioSource*> SFX::PlaySources() const {
+  std::vector<engine::AudioSource*> out;
+  for (auto* source : node()->GetComponents<engine::AudioSource>())
+    if (source != defaultSource.Get() && !source->IsBeingDestroyed()) out.push_back(source);
+  return out;
+}
+
+void SFX::Update() { RemoveFinishedSources(); }
+
+void SFX::RemoveFinishedSources() {
+  // Real time: the clip plays at the device's pace whatever the game's time scale.
+  const double now = engine::Time::unscaledTimeAsDouble();
+  std::erase_if(expiring_, [now](Expiring& e) {
+    engine::AudioSource* source = e.source.Get();
+    if (!source) return true;
+    if (now < e.removeAt) return false;
+    engine::Component::Destroy(source);
+    return true;
+  });
+}

@@ -1,0 +1,5 @@
+#include "ui/sfx_player_helper.h"
+
+#include "ui/sfx.h"
+
+void SFXPlayerHelper::Play(std::string_view sfxName) { SFX::Play(sfxName); }
