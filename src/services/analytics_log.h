@@ -1,0 +1,21 @@
+#pragma once
+// The local analytics log: every event as one JSON object on its own line,
+//   {"time":"2026-01-31T18:04:05Z","event":"session_time","parameters":{"Time":"42"}}
+// appended to "analytics.jsonl" in the player's data folder. Names and values
+// are kept as given (text that is not valid UTF-8 has its bad bytes replaced).
+#include <string>
+#include <string_view>
+
+#include "services/analytics_events.h"
+
+class AnalyticsLog {
+ public:
+  static constexpr std::string_view FILE_NAME = "analytics.jsonl";
+
+  // Appends one line; a file that cannot be written is logged once and skipped.
+  static void Write(std::string_view eventKey, const AnalyticsEvents::Parameters& parameters);
+  // The line Write appends, without its newline.
+  static std::string Line(std::string_view eventKey, const AnalyticsEvents::Parameters& parameters);
+  // The log file in the current data folder.
+  static std::string Path();
+};
