@@ -318,7 +318,9 @@ TEST_F(BoardTest, AutoCompleteCrossesTheRestOfAFinishedLineSilently) {
     EXPECT_EQ(At(3, 4)->guessed, autoComplete) << "column 3 completed as well";
     EXPECT_FALSE(At(2, 4)->guessed);
     EXPECT_EQ(board->GuessedSquares(), 3);
-    if (autoComplete) EXPECT_EQ(At(4, 2)->CurrentColor(), At(4, 2)->crossColor);
+    if (autoComplete) {
+      EXPECT_EQ(At(4, 2)->CurrentColor(), At(4, 2)->crossColor);
+    }
   }
 }
 
