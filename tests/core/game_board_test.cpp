@@ -416,5 +416,18 @@ TEST_F(BoardTest, ResetAndDisableLeaveTheFullScreenView) {
   EXPECT_FALSE(board->fullScreenTransitioner->IsFullScreen());
 }
 
+TEST_F(BoardTest, ALevelBuiltWhileLeavingFullScreenStillLinesUpWithTheGrid) {
+  Play(P5);
+  board->fullScreenTransitioner->SetFullscreenMode(true, false);
+  board->ResetBoard();  // starts the animated way back
+  board->CreateLevel(Picture(P10), false, false, 0);
+  engine::FrameLoop::RunSeconds(0.3f);
+  const engine::Rect grid = GameBoard::BoardImage()->node()->WorldRect();
+  EXPECT_NEAR(At(0, 0)->node()->WorldRect().x, grid.x, 0.01f);
+  EXPECT_NEAR(At(9, 9)->node()->WorldRect().yMax(), grid.yMax(), 0.01f);
+  // The clue gap is 10 screen pixels when built; built at 1.25 times it comes back as 8.
+  EXPECT_NEAR(board->RowHints()[7]->node()->WorldRect().xMax(), grid.x - 8, 0.1f);
+}
+
 }  // namespace
 }  // namespace board_test
