@@ -14,6 +14,10 @@ namespace {
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Offscreen windows would otherwise push their pixels through a hidden GL
+    // context, whose driver leaks by the sanitizer's count.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && SDL_strcmp(driver, "offscreen") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     platform = std::make_unique<SdlPlatform>();
     if (!platform->Valid()) GTEST_SKIP() << "no SDL window here";
     std::vector<InputEvent> startup;
