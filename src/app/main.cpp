@@ -14,6 +14,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "scenes/game_scene.h"
 #include "scenes/scenes.h"
 
 using namespace engine;
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
 
   RegisterAllScenes();
   SceneManager::LoadImmediate(options.scene.empty() ? "Game" : options.scene);
+  // Until the main menu exists, --play starts a main-mode level directly (automation keeps it).
+  if (!options.play.empty()) game_scene::PlayFromCommandLine(options.play);
 
   // Start-up time is a feature: report when the first frame reaches the screen.
   EventToken firstFrame = 0;

@@ -1,6 +1,42 @@
 #include "core/game_manager.h"
 
+#include "engine/key_value_store.h"
+#include "helpers/game_debug.h"
+#include "progress/level_history.h"
+#include "ui/canvas_transition_animator.h"
+
 void GameManager::SetGameState(::GameState state) {
   gameState = state;
   onChangeGameState.Raise(state);
+}
+
+void GameManager::Awake() {
+  if (GameManager* existing = instance.Get(); existing && existing != this) {
+    GameDebug::LogError("Multiple game managers in the scene", this);
+    Component::Destroy(this);
+  } else {
+    instance = this;
+  }
+  // Either way: the history must be there before any level starts.
+  LevelHistory::LoadCompletedLevels();
+}
+
+void GameManager::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void GameManager::GoToMainMenu() {
+  SetGameState(::GameState::NoGame);
+  GameManager* manager = instance.Get();
+  CanvasTransitionAnimator* menu = manager ? manager->mainMenuScreen.Get() : nullptr;
+  if (!menu) {
+    GameDebug::LogWarning("No main menu screen to go to", manager);
+    return;
+  }
+  menu->Show();
+}
+
+void GameManager::ClearPrefs() {
+  engine::KeyValueStore::Current().DeleteAll();
+  engine::KeyValueStore::Current().Save();
 }

@@ -1,1 +1,436 @@
 #include "core/level_manager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "core/game_board.h"
+#include "core/game_manager.h"
+#include "core/lose_screen_ui.h"
+#include "core/main_game_ui.h"
+#include "daily/daily_challenge_end_game_ui.h"
+#include "daily/daily_challenges.h"
+#include "daily/daily_challenges_menu_ui.h"
+#include "economy/coins_manager.h"
+#include "economy/game_settings.h"
+#include "engine/random.h"
+#include "events/event_end_game_ui.h"
+#include "events/events_manager.h"
+#include "events/nonogram_events_state.h"
+#include "galleries/achievements_manager.h"
+#include "helpers/game_debug.h"
+#include "progress/complete_portrait.h"
+#include "progress/complete_portrait_ui.h"
+#include "progress/result_image.h"
+#include "services/analytics_events.h"
+#include "ui/haptics_manager.h"
+#include "ui/popup_screen.h"
+#include "ui/sfx.h"
+
+namespace {
+
+constexpr float LOSE_SCREEN_DELAY = 1.5f;
+constexpr float AFTER_RESULT_DELAY = 0.7f;
+
+// FNV-1a: the same name gives the same number on every platform and run.
+uint32_t NameHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : name) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::string PictureName(const LevelImagesReference& reference) {
+  if (reference.lowRes && !reference.lowRes->name.empty()) return reference.lowRes->name;
+  if (reference.highRes) return reference.highRes->name;
+  return {};
+}
+
+}  // namespace
+
+// --- life cycle ------------------------------------------------------------
+
+void LevelManager::Awake() {
+  if (LevelManager* existing = instance.Get(); existing && existing != this) {
+    GameDebug::LogError("Multiple level managers in the scene", this);
+    Component::Destroy(this);
+    return;
+  }
+  instance = this;
+  // The rewarded continue of the lose screen gives its life back through here.
+  Ads::RewardedKeepPlaying::restoreLifeAndResume = [] {
+    RestoreLives(1);
+    ResumeGame();
+  };
+}
+
+void LevelManager::Start() { Subscribe(); }
+
+void LevelManager::OnDestroy() {
+  Unsubscribe();
+  if (instance.Get() == this) {
+    instance.Reset();
+    Ads::RewardedKeepPlaying::restoreLifeAndResume = nullptr;
+  }
+}
+
+void LevelManager::Subscribe() {
+  if (guessToken_) return;
+  GameBoard* board = gameBoard ? gameBoard.Get() : GameBoard::Instance();
+  if (!board) {
+    GameDebug::LogError("The level manager has no board to listen to", this);
+    return;
+  }
+  subscribedBoard_ = board;
+  guessToken_ = board->onGuessSquare.Add(
+      [](bool correct, bool finished, bool line, SquareFill type) { OnGuessSquare(correct, finished, line, type); });
+}
+
+void LevelManager::Unsubscribe() {
+  if (GameBoard* board = subscribedBoard_.Get(); board && guessToken_) board->onGuessSquare.Remove(guessToken_);
+  guessToken_ = 0;
+  subscribedBoard_.Reset();
+}
+
+LevelManager* LevelManager::Require(const char* operation) {
+  LevelManager* manager = instance.Get();
+  if (!manager) GameDebug::LogError(std::string("No level manager in the scene for ") + operation);
+  return manager;
+}
+
+// --- play state ------------------------------------------------------------
+
+void LevelManager::SetRemainingLife(int value) {
+  remainingLife = value;
+  onChangeRemaningLife.Raise(value);
+}
+
+void LevelManager::RestoreLives(int amount) {
+  SetRemainingLife(remainingLife + amount);
+  SetRemainingLife(std::max(1, remainingLife));
+}
+
+void LevelManager::PauseGame() { GameManager::SetGameState(GameState::Paused); }
+
+void LevelManager::ResumeGame() {
+  GameManager::SetGameState(GameState::Playing);
+  if (remainingLife <= 0) GameDebug::LogWarning("Resuming a game with no lives left");
+}
+
+void LevelManager::ClearPlayedLevels() { LevelHistory::ClearSavedPrefs(); }
+
+// --- starting ----------------------------------------------------------------
+
+void LevelManager::StartGame(LevelDifficulty difficulty) {
+  LevelManager* self = Require("StartGame");
+  if (!self) return;
+  SFX::Play("start-game");
+  currentGameMode = GameMode::Default;
+  SetDefaultGameCurrentLevel(difficulty);
+  if (!self->currentLevel) return;  // logged where it failed
+  // Sections are completed in order, so the completed set plus one is the next one.
+  self->currentLevelSection =
+      static_cast<PortraitSection>(static_cast<int32_t>(self->currentLevel->completedParts) + 1);
+  CreateGenericGame(AssetLoader::GetLevel(currentLevelInfo));
+}
+
+void LevelManager::SetDefaultGameCurrentLevel(LevelDifficulty difficulty) {
+  LevelManager* self = Require("SetDefaultGameCurrentLevel");
+  if (!self) return;
+  LevelHistory::LevelPtr last = LevelHistory::GetLastLevel(GameMode::Default, difficulty);
+  if (last && last->completedParts != PortraitSection::All) {
+    self->currentLevel = last;
+    currentLevelInfo = LevelInfo(GameMode::Default, difficulty, last->index);
+    return;
+  }
+  if (self->currentLevel) AssetLoader::UnloadLevel(currentLevelInfo);
+  const int index = LevelHistory::GetNotUsedRandomLevel(GameMode::Default, GameSettings::LevelsCount, difficulty);
+  if (index < 0) {
+    self->currentLevel = nullptr;
+    GameDebug::LogError("No painting left to start for " + LevelInfo::DifficultyName(difficulty), self);
+    return;
+  }
+  currentLevelInfo = LevelInfo(GameMode::Default, difficulty, index);
+  self->currentLevel = LevelHistory::AddLevel(currentLevelInfo);
+  if (!self->currentLevel) GameDebug::LogError("Could not add the painting " + currentLevelInfo.ToString(), self);
+}
+
+PortraitSection LevelManager::SectionForPicture(std::string_view name) {
+  engine::Random::InitState(NameHash(name));
+  return static_cast<PortraitSection>(1 << engine::Random::Range(0, 3));
+}
+
+void LevelManager::StartGame(GameMode mode, const std::shared_ptr<LevelImagesReference>& levelImagesReference,
+                             PortraitSection section) {
+  LevelManager* self = Require("StartGame");
+  if (!self) return;
+  SFX::Play("start-game");
+  currentGameMode = mode;
+  if (section == PortraitSection::All)
+    self->currentLevelSection = SectionForPicture(levelImagesReference ? PictureName(*levelImagesReference) : "");
+  if (mode == GameMode::DailyChallenge || mode == GameMode::Event)
+    currentLevelInfo = LevelInfo(mode, LevelDifficulty::None, 0);
+  CreateGenericGame(levelImagesReference);
+}
+
+void LevelManager::CreateGenericGame(const std::shared_ptr<LevelImagesReference>& levelImagesReference) {
+  LevelManager* self = Require("CreateGenericGame");
+  if (!self) return;
+  if (!levelImagesReference || !levelImagesReference->lowRes) {
+    GameDebug::LogError("The level " + currentLevelInfo.ToString() + " has no pictures; it is not started", self);
+    return;
+  }
+  GameBoard* board = self->gameBoard.Get();
+  if (!board) {
+    GameDebug::LogError("The level manager has no board", self);
+    return;
+  }
+  self->currentLevelImages = AssetLoader::LevelImage().Set(levelImagesReference->lowRes, levelImagesReference->highRes);
+  ClearGame();
+
+  const engine::TexturePtr& lowRes = self->currentLevelImages.lowRes;
+  switch (currentGameMode) {
+    case GameMode::Default:
+      board->CreateLevel(lowRes, self->currentLevelSection, currentLevelInfo.difficulty() == LevelDifficulty::Easy,
+                         /*autoComplete=*/true, currentLevelInfo.index());
+      AnalyticsEvents::SendEvent(AnalyticsEvents::GAME_START);
+      break;
+    case GameMode::DailyChallenge:
+      board->CreateLevel(lowRes, self->currentLevelSection, false, true, 0);
+      AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_LEVEL_START);
+      break;
+    case GameMode::Event:
+      board->CreateLevel(lowRes, false, true, 0);
+      AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_START);
+      break;
+  }
+  Ads::Interstitial::Show(self->loadingScreen, Ads::Interstitial::NEW_GAME, [] {
+    GameManager::SetGameState(GameState::Playing);
+    onStartGame.Raise();
+  });
+}
+
+void LevelManager::ClearGame() {
+  LevelManager* self = Require("ClearGame");
+  if (!self) return;
+  // A lose or finish sequence of the level before must not reach the new one.
+  self->endSequence_.Stop();
+  if (auto* portrait = self->resultImageHighRes.Get()) portrait->Clear();
+  if (auto* result = self->resultImage.Get()) result->ClearImage();
+  SetRemainingLife(GameSettings::LivesPerLevel());
+  if (auto* board = self->gameBoard.Get()) board->ResetBoard();
+}
+
+void LevelManager::RestartGame() {
+  LevelManager* self = Require("RestartGame");
+  if (!self) return;
+  Ads::Interstitial::Show(self->loadingScreen, Ads::Interstitial::RESTART_LEVEL, [] { CallRestart(); });
+}
+
+void LevelManager::CallRestart() {
+  LevelManager* self = Require("CallRestart");
+  if (!self) return;
+  SFX::Play("restart");
+  self->endSequence_.Stop();
+  if (auto* result = self->resultImage.Get()) result->ClearImage();
+  GameBoard* board = self->gameBoard.Get();
+  if (board) board->ClearBoard();
+  // The same seed, so the same crosses as at the start.
+  if (board && currentLevelInfo.difficulty() == LevelDifficulty::Easy)
+    board->AddInitialMarkedCrosses(currentLevelInfo.index(), 0.5f);
+  SetRemainingLife(GameSettings::LivesPerLevel());
+  GameManager::SetGameState(GameState::Playing);
+  onStartGame.Raise();
+  switch (currentGameMode) {
+    case GameMode::Default: AnalyticsEvents::SendEvent(AnalyticsEvents::GAME_RESTART); break;
+    case GameMode::DailyChallenge: AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_LEVEL_RESTART); break;
+    case GameMode::Event: AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_RESTART); break;
+  }
+}
+
+// --- guesses -----------------------------------------------------------------
+
+void LevelManager::OnGuessSquare(bool isCorrectGuess, bool isGameFinished, bool completedLine, SquareFill squareType) {
+  // The win comes first: a wrong guess that reveals the last square costs no life.
+  if (isGameFinished) {
+    OnWinGame();
+    return;
+  }
+  if (!isCorrectGuess) {
+    SetRemainingLife(remainingLife - 1);
+    // At or below zero: a level resumed without lives must still end.
+    if (remainingLife <= 0) {
+      onEndGame.Raise(false);
+      if (LevelManager* self = Require("the lose sequence")) self->StartEndSequence(self->LoseSequence());
+      return;
+    }
+    SFX::Play("wrong-square");
+  }
+  if (completedLine) {
+    SFX::PlayIncreasingPitch("line-completed");
+  } else if (isHintsEnabled) {
+    SFX::PlayIncreasingPitch("using-hint");
+  } else if (squareType == SquareFill::Cross) {
+    SFX::PlayIncreasingPitch("cross-squares");
+  } else {
+    SFX::PlayIncreasingPitch("fill-square");
+  }
+  HapticsManager::Vibrate(!isCorrectGuess ? HapticsManager::Mode::Warning
+                          : completedLine ? HapticsManager::Mode::LightImpact
+                                          : HapticsManager::Mode::Selection);
+}
+
+void LevelManager::StartEndSequence(engine::Routine routine) {
+  endSequence_.Stop();
+  endSequence_ = StartRoutine(std::move(routine));
+}
+
+engine::Routine LevelManager::LoseSequence() {
+  GameManager::SetGameState(GameState::NoGame);
+  switch (currentGameMode) {
+    case GameMode::Default: AnalyticsEvents::SendEvent(AnalyticsEvents::GAME_LOSE); break;
+    case GameMode::DailyChallenge: AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_LEVEL_LOSE); break;
+    case GameMode::Event: AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_LOSE); break;
+  }
+  co_await engine::Seconds{LOSE_SCREEN_DELAY};
+  if (!loseScreen) {
+    GameDebug::LogError("No lose screen to open", this);
+    co_return;
+  }
+  PopupScreen::Instantiate(loseScreen);
+}
+
+// --- winning -----------------------------------------------------------------
+
+void LevelManager::OnWinGame() {
+  LevelManager* self = Require("OnWinGame");
+  onEndGame.Raise(true);
+  GameManager::SetGameState(GameState::NoGame);
+  if (!self) return;
+
+  switch (currentGameMode) {
+    case GameMode::Default: {
+      if (remainingLife == GameSettings::LivesPerLevel())
+        GameSettings::SetFlawlessCompletedSections(GameSettings::FlawlessCompletedSections() + 1);
+      if (self->currentLevel) {
+        LevelHistory::UpdateLevel(self->currentLevel, self->currentLevelSection);
+      } else {
+        GameDebug::LogError("A main-mode win without a painting in the history", self);
+      }
+      CoinsManager::Add(CoinsManager::GetDifficultyReward(currentLevelInfo.difficulty()));
+      AchievementsManager::OnCompleteLevels();
+      AchievementsManager::OnRevealPaintings();
+      AchievementsManager::OnCompleteFlawlessLevels();
+      AnalyticsEvents::SendEvent(AnalyticsEvents::GAME_WIN);
+      self->StartEndSequence(self->MainModeFinish());
+      break;
+    }
+    case GameMode::DailyChallenge: {
+      bool wonStar = false;
+      bool wonTrophy = false;
+      DailyChallenges::EarnedStar(DailyChallengesMenuUI::selectedDate(), wonStar, wonTrophy);
+      if (wonStar) GameSettings::SetDailyChallengesScore(GameSettings::DailyChallengesScore() + 1);
+      AchievementsManager::OnCompleteDailyChallenges();
+      AchievementsManager::OnEarnTrophy();
+      AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_LEVEL_COMPLETE);
+      if (wonTrophy) AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_MONTH_COMPLETE);
+      self->StartEndSequence(self->DailyFinish(wonTrophy));
+      break;
+    }
+    case GameMode::Event: {
+      const NonogramEventPtr evt = EventsManager::playingEvent();
+      if (!evt) {
+        GameDebug::LogError("An event level was won with no event being played", self);
+        self->StartEndSequence(self->EventFinish(false, false, 0));
+        break;
+      }
+      // The stage of the last level completed before this win pays the reward.
+      const int stage = NonogramEventsState::GetLevelStage(*evt, NonogramEventsState::GetLastPlayedLevel(*evt));
+      NonogramEventsState::CompleteLevel(*evt);
+      const bool completedStage = NonogramEventsState::IsLastLevelOfStage(*evt);
+      const bool completedEvent = NonogramEventsState::IsLastLevel(*evt);
+      if (completedStage || completedEvent) {
+        GameSettings::SetCoins(GameSettings::Coins() + NonogramEventsState::GetRewardCoins(stage));
+        GameSettings::SetHints(GameSettings::Hints() + NonogramEventsState::GetRewardHints(stage));
+        GameDebug::Log(std::string("completedEvent") + (completedEvent ? "True" : "False") + " - completedStage" +
+                       (completedStage ? "True" : "False"));
+      }
+      if (completedEvent) {
+        AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_COMPLETE);
+        AnalyticsEvents::SendEvent(AnalyticsEvents::EventCompleteKey(evt->eventName));
+      }
+      AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_COMPLETE);
+      self->StartEndSequence(self->EventFinish(completedEvent, completedStage, stage));
+      break;
+    }
+  }
+}
+
+engine::Routine LevelManager::WaitForResult() {
+  ResultImage* result = resultImage.Get();
+  if (!result) co_return;
+  co_await engine::WaitFor{result->ShowResult(GameBoard::level, GameBoard::selectedSquarePosition)};
+}
+
+engine::Routine LevelManager::MainModeFinish() {
+  co_await WaitForResult();
+  onFinishEndGameAnimation.Raise();
+  co_await engine::Seconds{AFTER_RESULT_DELAY};
+  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this] {
+    // Sections come in order, so the ones before this are its value minus one.
+    const auto before = static_cast<PortraitSection>(static_cast<int32_t>(currentLevelSection) - 1);
+    if (auto* screen = completePortraitUI.Get()) {
+      screen->Show(currentLevelImages, before, currentLevelSection);
+    } else {
+      GameDebug::LogError("No completion screen to show", this);
+    }
+    MainGameUI::SetVisible(false);
+  });
+}
+
+engine::Routine LevelManager::DailyFinish(bool wonNewTrophy) {
+  co_await WaitForResult();
+  co_await engine::Seconds{AFTER_RESULT_DELAY};
+  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this, wonNewTrophy] {
+    if (DailyChallengeEndGameUI* screen = dailyChallengeEndGameUI ? PopupScreen::Instantiate(dailyChallengeEndGameUI)
+                                                                  : nullptr) {
+      screen->Set(true, wonNewTrophy);
+    } else {
+      GameDebug::LogError("No daily end screen to open", this);
+    }
+    MainGameUI::SetVisible(false);
+  });
+}
+
+engine::Routine LevelManager::EventFinish(bool completedEvent, bool completedStage, int stage) {
+  co_await WaitForResult();
+  co_await engine::Seconds{AFTER_RESULT_DELAY};
+  SFX::Play("level-complete-completed-section");
+  if (CompletePortrait* portrait = resultImageHighRes.Get())
+    co_await engine::WaitFor{portrait->StartRoutine(portrait->DespixelateAnimation(currentLevelImages.highRes))};
+  co_await engine::Seconds{AFTER_RESULT_DELAY};
+  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this, completedEvent, completedStage, stage] {
+    EventEndGameUI* screen = eventEndGameUI ? PopupScreen::Instantiate(eventEndGameUI) : nullptr;
+    if (!screen) {
+      GameDebug::LogError("No event end screen to open", this);
+    } else {
+      const engine::TexturePtr& highRes = currentLevelImages.highRes;
+      engine::TexturePtr cover;
+      if (const NonogramEventPtr& evt = EventsManager::playingEvent();
+          evt && stage >= 0 && static_cast<size_t>(stage) < evt->eventStages.size())
+        cover = evt->eventStages[static_cast<size_t>(stage)].coverImage;
+      const int coins = NonogramEventsState::GetRewardCoins(stage);
+      const int hints = NonogramEventsState::GetRewardHints(stage);
+      if (completedEvent) {
+        screen->SetCompletedEvent(highRes, cover, coins, hints);
+      } else if (completedStage) {
+        screen->SetCompletedStage(highRes, cover, coins, hints);
+      } else {
+        screen->SetCompletedLevel(highRes);
+      }
+    }
+    MainGameUI::SetVisible(false);
+  });
+}

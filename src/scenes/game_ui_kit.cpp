@@ -1,0 +1,127 @@
+#include "scenes/game_ui_kit.h"
+
+#include "engine/node.h"
+#include "engine/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/horizontal_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout_element.h"
+
+namespace game_ui {
+
+using engine::Node;
+using engine::Vector2;
+
+engine::SpritePtr Sprite(std::string_view name) {
+  engine::TexturePtr texture = engine::Resources::LoadTexture("UI/" + std::string(name));
+  return texture ? engine::Sprite::FromTexture(texture) : nullptr;
+}
+
+engine::SpritePtr Sliced(std::string_view name, float left, float top, float right, float bottom) {
+  engine::SpritePtr sprite = Sprite(name);
+  if (!sprite) return nullptr;
+  sprite->borderLeft = left;
+  sprite->borderTop = top;
+  sprite->borderRight = right;
+  sprite->borderBottom = bottom;
+  return sprite;
+}
+
+Node* Place(Node* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot) {
+  Node* n = Node::Create(name, parent);
+  n->rect.Place(anchor, position, size, pivot);
+  return n;
+}
+
+engine::Image* AddImage(Node* node, const engine::SpritePtr& sprite, engine::Color color, bool raycast) {
+  auto* image = node->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->color = color;
+  image->raycastTarget = raycast;
+  if (sprite && sprite->HasBorder()) image->type = engine::Image::Type::Sliced;
+  return image;
+}
+
+engine::Image* ShapedPicture(Node* shapeNode, const char* name, const engine::SpritePtr& sprite, Inset inset,
+                             engine::Color color) {
+  Node* n = Node::Create(name, shapeNode);
+  n->rect.Stretch(-inset.left, -inset.bottom, -inset.right, -inset.top);
+  return AddImage(n, sprite, color);
+}
+
+engine::Label* AddLabel(Node* parent, const char* name, const std::string& text, float size, bool bold,
+                        engine::Color color, engine::TextAnchor alignment) {
+  Node* n = Node::Create(name, parent);
+  n->rect.Stretch();
+  auto* label = n->AddComponent<engine::Label>();
+  label->text = text;
+  label->fontSize = size;
+  label->bold = bold;
+  label->color = color;
+  label->alignment = alignment;
+  label->wrap = false;
+  label->richText = false;
+  return label;
+}
+
+engine::Image* AddIcon(Node* parent, const char* name, std::string_view icon, float size, engine::Color tint,
+                       Vector2 position) {
+  Node* n = Place(parent, name, {0.5f, 0.5f}, position, {size, size});
+  return AddImage(n, Sprite(icon), tint);
+}
+
+engine::Button* RoundButton(Node* parent, const char* name, Vector2 anchor, Vector2 position, float diameter,
+                            std::string_view icon) {
+  Node* n = Place(parent, name, anchor, position, {diameter, diameter});
+  // The hit area is the round shape itself; the picture around it carries the shadow.
+  auto* hit = AddImage(n, nullptr, engine::Color::Clear(), true);
+  const bool large = diameter > 150;
+  engine::Image* picture = ShapedPicture(n, "Picture", Sprite(large ? "button-round-large" : "button-round"), RAISED);
+  auto* button = n->AddComponent<engine::Button>();
+  button->targetGraphic = picture;
+  button->scaleOnPress = true;
+  (void)hit;
+  if (!icon.empty()) AddIcon(n, "Icon", icon, large ? 84.f : 72.f, palette::INK_2);
+  return button;
+}
+
+engine::Button* PillButton(Node* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
+                           PillKind kind, const std::string& caption, std::string_view icon) {
+  Node* n = Place(parent, name, anchor, position, size);
+  AddImage(n, nullptr, engine::Color::Clear(), true);
+  engine::Image* picture = nullptr;
+  engine::Color ink = palette::INK;
+  if (kind == PillKind::Primary) {
+    picture = ShapedPicture(n, "Picture", Sliced("button-primary", 145, 100, 145, 128), {38, 24, 38, 52});
+    ink = engine::Color::White();
+  } else if (kind == PillKind::Secondary) {
+    picture = ShapedPicture(n, "Picture", Sliced("button-secondary", 140, 101, 140, 121), RAISED);
+  } else {
+    ink = palette::TEAL;
+  }
+  auto* button = n->AddComponent<engine::Button>();
+  if (picture) button->targetGraphic = picture;
+  button->scaleOnPress = true;
+
+  // Icon and caption centred together.
+  Node* row = Node::Create("Content", n);
+  row->rect.Stretch();
+  auto* layout = row->AddComponent<engine::HorizontalLayout>();
+  layout->childAlignment = engine::TextAnchor::MiddleCenter;
+  layout->spacing = 24;
+  // Each child at its preferred width, so a longer caption keeps the pair centred.
+  layout->controlChildWidth = true;
+  if (!icon.empty()) {
+    Node* iconNode = Node::Create("Icon", row);
+    iconNode->rect.sizeDelta = {72, 72};
+    AddImage(iconNode, Sprite(icon), ink);
+    iconNode->AddComponent<engine::LayoutElement>()->preferredWidth = 72;
+  }
+  engine::Label* label = AddLabel(row, "Caption", caption, 44, true, ink);
+  label->node()->rect = engine::LayoutRect();
+  label->node()->rect.sizeDelta = {10, 72};
+  return button;
+}
+
+}  // namespace game_ui
