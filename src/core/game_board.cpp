@@ -114,8 +114,8 @@ void GameBoard::SetBoard(const Level& lvl) {
   if (auto* back = backImage.Get()) back->SetImage(lvl.size.x, lvl.size.y);
   engine::Image* picture = boardImage.Get();
   const BoardFrame f = FrameOf(picture ? picture->node() : node());
-  const int w = std::max(0, size.x);
-  const int h = std::max(0, size.y);
+  const int w = std::max(0, lvl.size.x);
+  const int h = std::max(0, lvl.size.y);
   squareSize = {w > 0 ? f.R.x / static_cast<float>(w) : 0.f, h > 0 ? f.R.y / static_cast<float>(h) : 0.f};
 
   EnsurePool();
@@ -157,8 +157,8 @@ void GameBoard::SetColumnsHints(const Level& lvl) {
   DestroyHints(columnHints);
   engine::Image* picture = boardImage.Get();
   const BoardFrame f = FrameOf(picture ? picture->node() : node());
-  const GameBoardSize boardSize = size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
-  const float cellW = size.x > 0 ? f.R.x / static_cast<float>(size.x) : 0.f;
+  const GameBoardSize boardSize = lvl.size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
+  const float cellW = lvl.size.x > 0 ? f.R.x / static_cast<float>(lvl.size.x) : 0.f;
   engine::Node* parent = columnHintsParent ? columnHintsParent.Get() : node();
   columnHints.reserve(columnSquareSequences.size());
   for (size_t x = 0; x < columnSquareSequences.size(); ++x) {
@@ -182,8 +182,8 @@ void GameBoard::SetRowsHints(const Level& lvl) {
   DestroyHints(rowHints);
   engine::Image* picture = boardImage.Get();
   const BoardFrame f = FrameOf(picture ? picture->node() : node());
-  const GameBoardSize boardSize = size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
-  const float cellH = size.y > 0 ? f.R.y / static_cast<float>(size.y) : 0.f;
+  const GameBoardSize boardSize = lvl.size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
+  const float cellH = lvl.size.y > 0 ? f.R.y / static_cast<float>(lvl.size.y) : 0.f;
   engine::Node* parent = rowHintsParent ? rowHintsParent.Get() : node();
   rowHints.reserve(rowSquareSequences.size());
   for (size_t y = 0; y < rowSquareSequences.size(); ++y) {
