@@ -133,7 +133,22 @@ engine::Routine ScrollRectSnap::Glide(Vector2 target) {
   }
   SetContentAnchoredPosition(target);
   snapRoutine = {};
+  glideEnded_ = true;
   OnSnap();
+}
+
+void ScrollRectSnap::LateUpdate() {
+  // The glide alone moves the content: no inertia, no spring back from an
+  // end it is already leaving, and nothing left over once it has arrived.
+  if (IsGliding()) {
+    StopMovement();
+    return;
+  }
+  if (glideEnded_) {
+    StopMovement();
+    glideEnded_ = false;
+  }
+  ScrollView::LateUpdate();
 }
 
 void ScrollRectSnap::OnBeginDrag(const engine::PointerEventData& e) {

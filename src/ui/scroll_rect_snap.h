@@ -70,6 +70,7 @@ class ScrollRectSnap : public engine::ScrollView {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -83,4 +84,5 @@ class ScrollRectSnap : public engine::ScrollView {
   engine::Ref<ChildrenListener> listening_;
   engine::EventToken listenerToken_ = 0;
   bool inLayout_ = false;
+  bool glideEnded_ = false;
 };
