@@ -1,10 +1,9 @@
 #include "ui/settings_toggle.h"
 
-#include "engine/node.h"
-
 #include <string>
 
 #include "economy/game_settings.h"
+#include "engine/node.h"
 #include "helpers/game_debug.h"
 
 std::string_view SettingsToggle::TypeName(Type type) {

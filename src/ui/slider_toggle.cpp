@@ -29,6 +29,10 @@ void SliderToggle::OnPointerDown(const engine::PointerEventData& e) {
   initialPosition = e.position;
 }
 
+std::string SliderToggle::DebugText() const {
+  return std::string(_isOn ? "on" : "off") + (_isInteractable ? "" : ", not interactable");
+}
+
 void SliderToggle::Update() {
   if (!inputDown || !engine::PointerInput::PointerUpThisFrame(button)) return;
   inputDown = false;

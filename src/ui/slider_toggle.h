@@ -6,6 +6,7 @@
 // press towards negative x (or y) means on, unless invertDirection is set.
 // Needs a graphic on its node (or below) to receive the press.
 #include <cstdint>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/event.h"
@@ -45,6 +46,8 @@ class SliderToggle : public engine::Component, public engine::IPointerDownHandle
   void OnValidate();
 
   void OnPointerDown(const engine::PointerEventData& e) override;
+  // "on" or "off", for state dumps.
+  std::string DebugText() const override;
 
   static bool Has(Mode set, Mode bit) { return (static_cast<int32_t>(set) & static_cast<int32_t>(bit)) != 0; }
 

@@ -158,13 +158,14 @@ TEST(PopupScreenshot, APopupOverTheDimmedGameScreen) {
   auto* popup = PopupScreen::Instantiate(ExamplePopup());
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(GameManager::GameState(), GameState::Paused);
-  engine::FrameLoop::RunSeconds(0.4f);
+  const char* dir = std::getenv("NONOGRAM_SCREENSHOT_DIR");
+  const std::filesystem::path folder(dir && *dir ? dir : ::testing::TempDir());
+  engine::FrameLoop::RunSeconds(0.08f);  // a third of the way in
+  EXPECT_TRUE(platform.GetRenderer().SaveScreenshot((folder / "popup_opening.png").string()));
+  engine::FrameLoop::RunSeconds(0.32f);
   auto shot = platform.GetRenderer().ReadPixels();
   ASSERT_TRUE(shot);
-
-  const char* dir = std::getenv("NONOGRAM_SCREENSHOT_DIR");
-  const std::filesystem::path path =
-      std::filesystem::path(dir && *dir ? dir : ::testing::TempDir()) / "popup_over_dimmed_screen.png";
+  const std::filesystem::path path = folder / "popup_over_dimmed_screen.png";
   EXPECT_TRUE(platform.GetRenderer().SaveScreenshot(path.string()));
   std::cout << "screenshot: " << path.string() << "\n";
 

@@ -99,6 +99,9 @@ TEST_F(SliderToggleTest, WritingTheSameValueRaisesBothEventsAgain) {
   toggle->SetIsOn(true);
   EXPECT_EQ(values, (std::vector<bool>{true, true}));
   EXPECT_EQ(authored, (std::vector<bool>{true, true}));
+  EXPECT_EQ(toggle->DebugText(), "on");
+  toggle->SetIsInteractable(false);
+  EXPECT_EQ(toggle->DebugText(), "on, not interactable");
 }
 
 TEST_F(SliderToggleTest, NotInteractableIgnoresPressesAndCancelsOneInProgress) {
