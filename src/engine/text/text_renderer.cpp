@@ -103,6 +103,7 @@ struct TextRenderer::Impl {
     }
   };
   std::unordered_map<MeasureKey, int, MeasureHash> widths;
+  std::unordered_map<std::string, Vector2> measured;  // Measure results by Key()
   uint64_t widthsGeneration = 0;
 
   // --- per-layout working state -------------------------------------------------
@@ -116,6 +117,7 @@ struct TextRenderer::Impl {
   std::vector<bool> breakBefore;
   int paragraphLevel = 0;
   int cjkFace = 0;
+  int tracking = 0;  // letter spacing, pixels
 
   void Shape(TTF_Font* font, const char* script, bool rtl) {
     if (style->shaping) {
@@ -369,10 +371,41 @@ struct TextRenderer::Impl {
         if (!UnicodeText::IsBreakHint(cps[j])) UnicodeText::Append(utf8, cps[j]);
         ++j;
       }
-      total += Width(fontOf[i], RunScript(i), (levelOf[i] & 1) != 0, utf8);
+      if (Tracked(i)) {
+        // As drawn: cluster by cluster, each followed by the spacing.
+        std::string cluster;
+        for (size_t k = i; k < j;) {
+          size_t e = k + 1;
+          while (e < j && !StartsCluster(e)) ++e;
+          cluster.clear();
+          for (size_t q = k; q < e; ++q)
+            if (!UnicodeText::IsBreakHint(cps[q])) UnicodeText::Append(cluster, cps[q]);
+          if (!cluster.empty()) total += Width(fontOf[i], RunScript(i), false, cluster) + tracking;
+          k = e;
+        }
+      } else {
+        total += Width(fontOf[i], RunScript(i), (levelOf[i] & 1) != 0, utf8);
+      }
       i = j;
     }
     return total;
+  }
+
+  // Letter spacing goes only where letters stand apart anyway: never into
+  // joined or right-to-left scripts, where it would tear the words.
+  bool Tracked(size_t i) const {
+    if (tracking == 0 || (levelOf[i] & 1)) return false;
+    switch (scriptOf[i]) {
+      case TextScript::Common: case TextScript::Latin: case TextScript::Greek: case TextScript::Cyrillic:
+      case TextScript::Armenian: case TextScript::Georgian: case TextScript::Han: case TextScript::Hiragana:
+      case TextScript::Katakana: case TextScript::Hangul:
+        return true;
+      default:
+        return false;
+    }
+  }
+  bool StartsCluster(size_t k) const {
+    return UnicodeText::ScriptOf(cps[k]) != TextScript::Inherited && !UnicodeText::IsBreakHint(cps[k]);
   }
 
   static bool Trailing(char32_t c) { return UnicodeText::IsSpace(c) || UnicodeText::IsBreakHint(c); }
@@ -450,12 +483,29 @@ struct TextRenderer::Impl {
         if (!UnicodeText::IsBreakHint(cps[j])) UnicodeText::Append(run.utf8, cps[j]);
         ++j;
       }
+      const size_t runStart = i;
       i = j;
       if (!run.font || run.utf8.empty()) continue;
-      run.width = Width(run.font, run.script, run.rtl, run.utf8);
       run.ascent = TTF_FontAscent(run.font);
       run.descent = -TTF_FontDescent(run.font);
       run.lineSkip = TTF_FontLineSkip(run.font);
+      if (Tracked(runStart)) {
+        // Spaced letters: each cluster drawn on its own, then the extra space.
+        for (size_t k = runStart; k < j;) {
+          size_t e = k + 1;
+          while (e < j && !StartsCluster(e)) ++e;
+          LaidRun piece = run;
+          piece.utf8.clear();
+          for (size_t q = k; q < e; ++q)
+            if (!UnicodeText::IsBreakHint(cps[q])) UnicodeText::Append(piece.utf8, cps[q]);
+          k = e;
+          if (piece.utf8.empty()) continue;
+          piece.width = Width(piece.font, piece.script, piece.rtl, piece.utf8) + tracking;
+          runs.push_back(std::move(piece));
+        }
+        continue;
+      }
+      run.width = Width(run.font, run.script, run.rtl, run.utf8);
       runs.push_back(std::move(run));
     }
     // Visual order: from the highest level down to 1, reverse every stretch at or above it.
@@ -494,6 +544,8 @@ struct TextRenderer::Impl {
   Layout LayOut(std::string_view text, float basePixels, float maxWidth, float maxHeight) {
     Layout layout;
     layout.pixelSize = basePixels;
+    // Letter spacing shrinks with the text under best fit.
+    tracking = style->size > 0 ? static_cast<int>(std::lround(style->characterSpacing * basePixels / style->size)) : 0;
     Prepare(text, basePixels);
     std::vector<std::pair<size_t, size_t>> ranges;
     bool brokeWord = false;
@@ -642,6 +694,7 @@ struct TextRenderer::Impl {
     key += static_cast<char>('a' + (s.bestFit ? 1 : 0) + (s.shaping ? 2 : 0) + static_cast<int>(s.direction) * 4);
     key += static_cast<char>('a' + static_cast<int>(s.alignment));
     num(s.lineSpacing);
+    num(s.characterSpacing);
     if (s.bestFit) num(s.minSize);
     num(s.wrap || s.bestFit ? maxWidth : 0);
     num(s.bestFit ? maxHeight : 0);
@@ -686,6 +739,7 @@ void TextRenderer::ClearCache() {
   impl_->lru.clear();
   impl_->index.clear();
   impl_->widths.clear();
+  impl_->measured.clear();
   impl_->stats.cachedImages = 0;
   impl_->stats.cachedBytes = 0;
 }
@@ -735,11 +789,18 @@ TextImagePtr TextRenderer::Render(const TextStyle& style, std::string_view text,
 Vector2 TextRenderer::Measure(const TextStyle& style, std::string_view text, float maxWidth, float maxHeight) {
   Impl& m = *impl_;
   if (!m.fonts.Available()) return {};
+  // Layout asks for sizes often; a drawn picture already knows its own.
+  std::string key = Impl::Key(style, text, maxWidth, maxHeight, m.defaultLanguage);
+  if (auto drawn = m.index.find(key); drawn != m.index.end()) return drawn->second->image->size;
+  if (auto known = m.measured.find(key); known != m.measured.end()) return known->second;
   m.fonts.Trim();
   m.style = &style;
   Layout layout = m.LayOutFitted(text, maxWidth, maxHeight);
   m.style = nullptr;
-  return {static_cast<float>(layout.width), static_cast<float>(layout.height)};
+  Vector2 size(static_cast<float>(layout.width), static_cast<float>(layout.height));
+  if (m.measured.size() > 4096) m.measured.clear();
+  m.measured.emplace(std::move(key), size);
+  return size;
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ struct TextStyle {
   // Baseline to baseline, in multiples of the fonts' natural line height
   // (about 1.36 × size for Noto Sans: 0.88 gives the style guide's 1.2 for headings).
   float lineSpacing = 1;
+  // Extra space after each letter, layout units (overlines: +2). Left out of
+  // joined and right-to-left scripts.
+  float characterSpacing = 0;
   bool wrap = true;          // break lines to the width given to Render
   bool richText = true;      // read the markup (<color>, <size>, <b>, <i>)
   // Shrink (down to minSize) until the text fits the width and height given.

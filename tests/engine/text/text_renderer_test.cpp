@@ -184,6 +184,28 @@ TEST(TextRendererTest, WrapsToTheWidthAndAligns) {
   EXPECT_GT(MeanX(*right->texture, Color(1, 0, 0)), right->size.x * 0.9f);
 }
 
+TEST(TextRendererTest, LetterSpacingWidensLatinOnly) {
+  TextRenderer text;
+  TextStyle s = Style(32);
+  s.bold = true;
+  float plain = text.Measure(s, "EVENTS").x;
+  s.characterSpacing = 2;
+  // Spaced letters lose their kerning: a pixel either way per letter.
+  EXPECT_NEAR(text.Measure(s, "EVENTS").x, plain + 6 * 2, 6);
+  s.pixelScale = 1.5f;  // spacing is in layout units, like the size
+  s.characterSpacing = 0;
+  float scaled = text.Measure(s, "EVENTS").x;
+  s.characterSpacing = 2;
+  EXPECT_NEAR(text.Measure(s, "EVENTS").x, scaled + 6 * 3, 6);
+  if (HaveNoto(TextScript::Arabic)) {
+    s.pixelScale = 1;
+    s.characterSpacing = 0;
+    float arabic = text.Measure(s, ARABIC).x;
+    s.characterSpacing = 2;
+    EXPECT_FLOAT_EQ(text.Measure(s, ARABIC).x, arabic);
+  }
+}
+
 TEST(TextRendererTest, BestFitShrinksUntilItFits) {
   TextRenderer text;
   TextStyle s = Style(60);
@@ -307,6 +329,11 @@ TEST(TextRendererTest, DemoFrameIsIdenticalFromRunToRun) {
           "<color=#1F6B66>Teal</color>, <b>bold</b>, <i>italic</i>, <size=60>big</size>, <color=red>red</color>\n"
           "每日挑战 · 毎日のパズル · 한국어 · עברית · Ελληνικά · Русский",
           Rect(72, 300, 936, 280));
+    TextStyle overline = Style(32);
+    overline.bold = true;
+    overline.characterSpacing = 2;
+    overline.color = Color::Hex(0x716B62);
+    label(overline, "EVENTS · ÜBERSICHT", Rect(600, 500, 430, 60));
     TextStyle fit = Style(60);
     fit.bestFit = true;
     fit.minSize = 32;
