@@ -48,7 +48,13 @@ void PopupPurchaseSuccess::Show(std::string_view productId) {
       }
   }
   SetIcon(picture);
-  if (engine::Label* label = description.Get()) label->text = item ? item->text : std::string(productId);
+  if (engine::Label* label = description.Get()) {
+    std::string text = item ? item->text : std::string(productId);
+    // A value filled with nothing can leave an empty last line ("3 hints\n"),
+    // which would push the text off the middle.
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    label->text = std::move(text);
+  }
   if (item) SFX::Play("successful-purchase");
 }
 

@@ -41,7 +41,6 @@ using engine::Vector2;
 namespace economy_popups {
 namespace {
 
-constexpr Color SURFACE = Color::Hex(0xFFFCF7);
 constexpr Color INK = Color::Hex(0x272838);
 constexpr Color INK_2 = Color::Hex(0x5D5A66);
 constexpr Color TEAL = Color::Hex(0x1F6B66);
@@ -170,8 +169,8 @@ Shell MakeShell(Node* parent, const char* name) {
   s.card = Node::Create("Card", s.root);
   s.card->rect.Place({0.5f, 0.5f}, {0, 0}, {CARD_WIDTH, 600});
   s.cardGroup = s.card->AddComponent<engine::FadeGroup>();
-  // panel-popup.png: the 294 px shape lies 113, 77, 113, 149 inside the picture.
-  ShapePicture(s.card, Art("UI/panel-popup", 260, 224, 260, 296), 113, 77, 113, 149, SURFACE);
+  // panel-popup.png is surface-coloured already; its 294 px shape lies 113, 77, 113, 149 inside the picture.
+  ShapePicture(s.card, Art("UI/panel-popup", 260, 224, 260, 296), 113, 77, 113, 149, Color::White());
   return s;
 }
 
@@ -344,7 +343,7 @@ engine::Template<PopupPurchaseSuccess> PurchaseSuccessPopup() {
     CardStack stack(s.card);
     Image* icon = Disc(stack, GOLD_TINT, nullptr, Color::White());
     TitleRow(stack, TranslationIds::CONGRATS);
-    Node* descriptionNode = stack.Row("Description", 132, CONTENT_WIDTH, 12);
+    Node* descriptionNode = stack.Row("Description", 96, CONTENT_WIDTH, 12);
     Label* description = AddLabel(descriptionNode, {}, 52, true, INK);
     description->lineSpacing = 0.88f;
     engine::Button* collect = PillButton(stack, "CollectButton", ButtonKind::Primary, TranslationIds::COLLECT, {}, 48);

@@ -181,7 +181,7 @@ TEST_F(EconomyPopupsTest, BuyingTheHintPackWithEnoughCoins) {
   EXPECT_EQ(Played(capture, "coins-earned"), 0u);  // spending is silent
   EXPECT_TRUE(popup->IsClosed());
   ASSERT_EQ(Confirmations().size(), 1u);
-  EXPECT_EQ(Confirmations()[0]->description->text, "3 hints\n");
+  EXPECT_EQ(Confirmations()[0]->description->text, "3 hints");
   EXPECT_EQ(Played(capture, "successful-purchase"), 1u);
   // Paused until the confirmation closes too.
   EXPECT_EQ(GameManager::GameState(), GameState::Paused);
@@ -255,7 +255,7 @@ TEST_F(EconomyPopupsTest, TheConfirmationShowsTheProductOrElseItsId) {
     bool picture;
   };
   GameSettings::SetWatchAdsCoinsReward(120);
-  for (const Case& c : {Case{"ingame-coins", "120 coins", true}, Case{"ingame-hints-pack", "3 hints\n", true},
+  for (const Case& c : {Case{"ingame-coins", "120 coins", true}, Case{"ingame-hints-pack", "3 hints", true},
                         Case{"reward-hints", "One free hint", true}, Case{"gold-bars", "gold-bars", false}}) {
     SCOPED_TRACE(c.id);
     engine::Log::Capture capture;
@@ -271,6 +271,8 @@ TEST_F(EconomyPopupsTest, TheConfirmationShowsTheProductOrElseItsId) {
   const auto coins = PopupPurchaseSuccess::GetProd("ingame-coins");
   ASSERT_TRUE(coins);
   EXPECT_EQ(coins->translationId, "num-coins");
+  // The item keeps the text as filled; only the label drops the empty last line.
+  EXPECT_EQ(PopupPurchaseSuccess::GetProd("ingame-hints-pack")->text, "3 hints\n");
 }
 
 TEST_F(EconomyPopupsTest, AKnownProductWithoutAPictureShowsItsTextAlone) {
