@@ -308,7 +308,7 @@ TEST(TextRendererTest, DemoFrameIsIdenticalFromRunToRun) {
     TextStyle title = Style(56);
     title.bold = true;
     title.alignment = TextAlignment::Center;
-    label(title, "Nonogram — Gemälde", Rect(48, 1100, 620, 100));
+    label(title, "Nonogram — Bilder", Rect(48, 1100, 620, 100));
     TextStyle ar = Style(64);
     ar.bold = true;
     ar.alignment = TextAlignment::Right;
@@ -333,7 +333,7 @@ TEST(TextRendererTest, DemoFrameIsIdenticalFromRunToRun) {
     overline.bold = true;
     overline.characterSpacing = 2;
     overline.color = Color::Hex(0x716B62);
-    label(overline, "EVENTS · ÜBERSICHT", Rect(600, 500, 430, 60));
+    label(overline, "EVENTS · NEU", Rect(700, 1250, 330, 60));
     TextStyle fit = Style(60);
     fit.bestFit = true;
     fit.minSize = 32;
