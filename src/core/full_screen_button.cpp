@@ -4,7 +4,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 
-void FullScreenButton::Awake() {
+void FullScreenButton::Awake() { Bind(); }
+
+void FullScreenButton::Bind() {
+  if (bound_) return;
   if (engine::Button* b = button.Get()) {
     bound_ = b;
     token_ = b->onClick.Add([this] { Toggle(); });

@@ -27,12 +27,16 @@ class FullScreenButton : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnEnable() override { ShowIcon(); }
+  void OnEnable() override {
+    Bind();  // a button given after creation
+    ShowIcon();
+  }
   void LateUpdate() override { ShowIcon(); }
   void OnDestroy() override;
 
  private:
   void ShowIcon();
+  void Bind();
   engine::Ref<engine::Button> bound_;
   engine::EventToken token_ = 0;
 };

@@ -10,7 +10,10 @@
 #include "ui/popup_screen.h"
 #include "ui/sfx.h"
 
-void HintButton::Awake() {
+void HintButton::Awake() { Bind(); }
+
+void HintButton::Bind() {
+  if (boundToggle_) return;
   if (engine::Toggle* t = toggle.Get()) {
     boundToggle_ = t;
     toggleToken_ = t->onValueChanged.Add([this](bool isOn) { OnChangeValue(isOn); });
@@ -22,6 +25,7 @@ void HintButton::OnDestroy() {
 }
 
 void HintButton::OnEnable() {
+  Bind();  // a toggle given after creation
   hintsToken_ = GameSettings::onUpdateHints.Add([this](int value) { SetCounter(value); });
   SetCounter(GameSettings::Hints());
 }

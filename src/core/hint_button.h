@@ -42,6 +42,7 @@ class HintButton : public engine::Component, public engine::IPointerClickHandler
 
  private:
   void Trigger(const char* name);
+  void Bind();
 
   engine::Ref<engine::Toggle> boundToggle_;
   engine::EventToken toggleToken_ = 0;

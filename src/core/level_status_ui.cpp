@@ -1,11 +1,13 @@
 #include "core/level_status_ui.h"
 
+#include <cctype>
 #include <string>
 
 #include "core/level_manager.h"
 #include "engine/node.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "localization/translation_manager.h"
 
 void LevelStatusUI::Awake() {
   token_ = LevelManager::onStartGame.Add([this] { Refresh(); });
@@ -19,7 +21,12 @@ void LevelStatusUI::Refresh() {
   const int level = static_cast<int>(info.difficulty());
 
   if (auto* chip = difficultyChip.Get()) chip->SetActive(mainMode && level >= 1 && level <= 3);
-  if (auto* text = difficultyText.Get()) text->text = LevelInfo::DifficultyName(info.difficulty());
+  if (auto* text = difficultyText.Get(); text && mainMode && level >= 1 && level <= 3) {
+    // The text ids of the difficulties are their names in lower case.
+    std::string id = LevelInfo::DifficultyName(info.difficulty());
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    text->text = TranslationManager::GetText(id);
+  }
   for (size_t i = 0; i < difficultyDots.size(); ++i)
     if (auto* dot = difficultyDots[i].Get()) dot->color = static_cast<int>(i) < level ? dotOn : dotOff;
 

@@ -37,7 +37,9 @@
 #include "progress/result_image.h"
 #include "scenes/board_art.h"
 #include "scenes/board_templates.h"
+#include "scenes/economy_popups.h"
 #include "scenes/game_ui_kit.h"
+#include "localization/translation_ids.h"
 #include "services/ad_network.h"
 #include "services/ad_network_initializer.h"
 #include "services/ads_manager.h"
@@ -73,8 +75,8 @@ constexpr float ROUND_BUTTON = 132;        // home
 constexpr Vector2 SWITCH_SIZE{468, 168};
 constexpr float KNOB_TRAVEL = 112;
 constexpr float HEART = 84;
-// The section map sits in the corner left of the column clues.
-constexpr Vector2 SECTION_MAP_CENTRE{-382, 478};
+// The section map's centre from the left middle of the column clue area.
+constexpr Vector2 SECTION_MAP_OFFSET{-130, 30};
 constexpr float SECTION_TILE = 58;
 constexpr float SECTION_GAP = 10;
 
@@ -153,7 +155,7 @@ struct GameScreenParts {
   MainGameUI* ui = nullptr;
 };
 
-void BuildTopBar(Node* screen, LifeIndicator*& hearts, LevelStatusUI*& status) {
+void BuildTopBar(Node* screen, Node* mapParent, LifeIndicator*& hearts, LevelStatusUI*& status) {
   engine::Button* home = game_ui::RoundButton(screen, "HomeButton", {0, 1}, {113, TOP_BAR_Y}, ROUND_BUTTON, "icon-home");
   home->onClick.Add([] { GameManager::GoToMainMenu(); });
 
@@ -179,8 +181,10 @@ void BuildTopBar(Node* screen, LifeIndicator*& hearts, LevelStatusUI*& status) {
   name->node()->rect.Stretch(112, 0, 16, 0);
   status->difficultyText = name;
 
-  // Section map: the painting's four quadrants, solved ones in teal.
-  Node* map = Place(screen, "SectionMap", {0.5f, 0.5f}, SECTION_MAP_CENTRE, {240, 200});
+  // Section map: the painting's four quadrants, solved ones in teal. It sits
+  // in the corner left of the column clues and fades with them in the full
+  // screen view.
+  Node* map = Place(mapParent, "SectionMap", {0, 0.5f}, SECTION_MAP_OFFSET, {240, 200});
   status->sectionMap = map;
   status->tileSolved = palette::TEAL;
   status->tileOpen = palette::PAPER_2;
@@ -202,6 +206,7 @@ void BuildTopBar(Node* screen, LifeIndicator*& hearts, LevelStatusUI*& status) {
 // The hint button: gold while on, a count badge (ink while on, "+" when empty).
 HintButton* BuildHintButton(Node* controls, engine::Image* ring, engine::FadeGroup* chipGroup) {
   Node* n = Place(controls, "HintButton", {0, 0}, {144, CONTROLS_Y}, {GAME_CONTROL, GAME_CONTROL});
+  n->SetActive(false);  // wired completely before it wakes
   AddImage(n, nullptr, Color::Clear(), true);
   engine::Image* normal = game_ui::ShapedPicture(n, "Picture", Sprite("button-round-large"), game_ui::RAISED);
   engine::Image* gold = game_ui::ShapedPicture(n, "PictureOn", Sprite("button-round-hint-on"), {45, 45, 45, 52});
@@ -244,6 +249,8 @@ HintButton* BuildHintButton(Node* controls, engine::Image* ring, engine::FadeGro
   hint->counterText = counter;
   hint->toggle = toggle;
   hint->animator = animator;
+  hint->purchasePopup = economy_popups::NotEnoughHintsPopup();
+  n->SetActive(true);
   return hint;
 }
 
@@ -308,25 +315,27 @@ void BuildControls(Node* screen, GameBoard* board, engine::Image* ring) {
   controls->rect.Stretch();
 
   // "Hint on" chip above the controls.
-  Node* chip = Place(controls, "HintChip", {0.5f, 0}, {0, HINT_CHIP_Y}, {620, 96});
+  Node* chip = Place(controls, "HintChip", {0.5f, 0}, {0, HINT_CHIP_Y}, {700, 96});
   auto* chipGroup = chip->AddComponent<engine::FadeGroup>();
   chipGroup->alpha = 0;
   chipGroup->blocksRaycasts = false;
   AddImage(chip, Sliced("chip-gold", 48, 48, 48, 48));
-  AddIcon(chip, "Icon", "icon-hint", 60, Color::Hex(0xB37A12), {-250, 0});
-  AddLabel(chip, "Label", "Hint on \u00b7 every guess is right", 38, true, palette::INK)->node()->rect.Stretch(72, 0, 0, 0);
+  AddIcon(chip, "Icon", "icon-hint", 60, Color::Hex(0xB37A12), {-290, 0});
+  AddLabel(chip, "Label", "Hint on \u00b7 every guess is right", 38, true, palette::INK)->node()->rect.Stretch(84, 0, 24, 0);
 
   HintButton* hint = BuildHintButton(controls, ring, chipGroup);
   BuildModeSwitch(controls, hint, board->backImage.Get());
 
   engine::Button* full =
       game_ui::RoundButton(controls, "FullScreenButton", {1, 0}, {-145, CONTROLS_Y}, GAME_CONTROL, "icon-fullscreen");
+  full->node()->SetActive(false);
   auto* fullScreen = full->node()->AddComponent<FullScreenButton>();
   fullScreen->button = full;
   fullScreen->icon = full->node()->FindChild("Icon")->GetComponent<engine::Image>();
   fullScreen->enterSprite = Sprite("icon-fullscreen");
   fullScreen->exitSprite = Sprite("icon-fullscreen-exit");
   fullScreen->transitioner = board->fullScreenTransitioner;
+  full->node()->SetActive(true);
 }
 
 engine::ParticleEffect* CoinParticles(Node* screen) {
@@ -395,7 +404,8 @@ GameScreenParts BuildGameScreen(Node* canvas) {
 
   LifeIndicator* hearts = nullptr;
   LevelStatusUI* status = nullptr;
-  BuildTopBar(screenNode, hearts, status);
+  engine::FadeGroup* columnClues = board->fullScreenTransitioner->vHintGroup.Get();
+  BuildTopBar(screenNode, columnClues ? columnClues->node() : screenNode, hearts, status);
   BuildControls(screenNode, board, ring);
   engine::ParticleEffect* coins = CoinParticles(screenNode);
 
@@ -423,7 +433,9 @@ CompletePortraitUI* BuildCompleteScreen(Node* canvas) {
   Node* sectionRoot = Place(n, "SectionComplete", {0.5f, 1}, {0, -260}, {1000, 220});
   AddLabel(sectionRoot, "Title", "Section complete", 64, true, palette::INK)->node()->rect.Stretch(0, 100, 0, 0);
   Node* paintingRoot = Place(n, "PaintingComplete", {0.5f, 1}, {0, -260}, {1000, 220});
-  AddLabel(paintingRoot, "Title", "Painting complete", 64, true, palette::INK)->node()->rect.Stretch(0, 100, 0, 0);
+  engine::Label* paintingTitle = AddLabel(paintingRoot, "Title", "Painting complete", 64, true, palette::INK);
+  paintingTitle->node()->rect.Stretch(0, 100, 0, 0);
+  game_ui::Translate(paintingTitle, TranslationIds::PICOMPLETE);
 
   // The painting in a frame: open quadrants show the paper beneath.
   Node* frame = Place(n, "Frame", {0.5f, 0.5f}, {0, 150}, {788, 788});
@@ -452,6 +464,7 @@ CompletePortraitUI* BuildCompleteScreen(Node* canvas) {
                                              game_ui::PillKind::Primary, "Play next", "icon-play");
   engine::Button* menu = game_ui::PillButton(n, "Menu", {0.5f, 0}, {0, 178}, {888, 152},
                                              game_ui::PillKind::Secondary, "Menu", "icon-home");
+  game_ui::Translate(game_ui::Caption(menu), TranslationIds::MENU);
 
   Node* confettiNode = Place(n, "Confetti", {0.5f, 0.5f}, {0, 400}, {10, 10});
   confettiNode->SetActive(false);
@@ -503,17 +516,18 @@ CanvasTransitionAnimator* BuildMainMenu(Node* canvas) {
   engine::Ref<CanvasTransitionAnimator> menuRef = animator;
   struct Choice {
     const char* name;
-    const char* caption;
+    std::string_view id;
     LevelDifficulty difficulty;
     float y;
   };
-  for (const Choice& c : {Choice{"Easy", "Easy \u00b7 10 \u00d7 10", LevelDifficulty::Easy, -60},
-                          Choice{"Medium", "Medium \u00b7 10 \u00d7 10", LevelDifficulty::Medium, -250},
-                          Choice{"Hard", "Hard \u00b7 15 \u00d7 15", LevelDifficulty::Hard, -440}}) {
+  for (const Choice& c : {Choice{"Easy", TranslationIds::EASY, LevelDifficulty::Easy, -60},
+                          Choice{"Medium", TranslationIds::MEDIUM, LevelDifficulty::Medium, -250},
+                          Choice{"Hard", TranslationIds::HARD, LevelDifficulty::Hard, -440}}) {
     engine::Button* button = game_ui::PillButton(n, c.name, {0.5f, 0.5f}, {0, c.y}, {780, 152},
                                                  c.difficulty == LevelDifficulty::Easy ? game_ui::PillKind::Primary
                                                                                        : game_ui::PillKind::Secondary,
-                                                 c.caption);
+                                                 c.name);
+    game_ui::Translate(game_ui::Caption(button), c.id);
     const LevelDifficulty difficulty = c.difficulty;
     button->onClick.Add([difficulty] { Play(difficulty); });
   }
@@ -575,7 +589,7 @@ engine::Template<LoseScreenUI> LoseScreenTemplate() {
     AddImage(disc, Sprite("shape-circle"), palette::RED_TINT);
     AddIcon(disc, "Heart", "heart-broken", 136, Color::White());
     Node* title = Place(card, "Title", {0.5f, 1}, {0, -360}, {860, 90});
-    AddLabel(title, "Text", "Out of lives", 64, true, palette::INK);
+    game_ui::Translate(AddLabel(title, "Text", "Out of lives", 64, true, palette::INK), TranslationIds::NOLIVES);
     Node* body = Place(card, "Body", {0.5f, 1}, {0, -478}, {820, 130});
     engine::Label* bodyText = AddLabel(body, "Text", "Watch a short video to get one heart back and keep your progress.",
                                        44, false, palette::INK_2);
@@ -588,6 +602,9 @@ engine::Template<LoseScreenUI> LoseScreenTemplate() {
                                                   game_ui::PillKind::Secondary, "Restart", "icon-restart");
     engine::Button* menu =
         game_ui::PillButton(card, "Menu", {0.5f, 1}, {0, -1022}, {400, 110}, game_ui::PillKind::Text, "Menu");
+    game_ui::Translate(game_ui::Caption(watch), TranslationIds::REVIVE);
+    game_ui::Translate(game_ui::Caption(restart), TranslationIds::RESTART);
+    game_ui::Translate(game_ui::Caption(menu), TranslationIds::MENU);
 
     auto* screen = root->AddComponent<LoseScreenUI>();
     screen->watchVideoButton = watch;

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_element.h"
+#include "localization/text_translation.h"
 
 namespace game_ui {
 
@@ -63,6 +64,18 @@ engine::Label* AddLabel(Node* parent, const char* name, const std::string& text,
   label->wrap = false;
   label->richText = false;
   return label;
+}
+
+engine::Label* Translate(engine::Label* label, std::string_view id) {
+  auto* translation = label->node()->AddComponent<TextTranslation>(std::string(id));
+  translation->textComponent = label;
+  translation->Translate();
+  return label;
+}
+
+engine::Label* Caption(engine::Button* button) {
+  Node* caption = button->node()->FindChild("Content/Caption");
+  return caption ? caption->GetComponent<engine::Label>() : nullptr;
 }
 
 engine::Image* AddIcon(Node* parent, const char* name, std::string_view icon, float size, engine::Color tint,

@@ -56,6 +56,11 @@ engine::Image* ShapedPicture(engine::Node* shapeNode, const char* name, const en
                              engine::Color color = engine::Color::White());
 engine::Label* AddLabel(engine::Node* parent, const char* name, const std::string& text, float size, bool bold,
                         engine::Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// The label shows the text of `id` in the player's language (kept when the id is missing).
+engine::Label* Translate(engine::Label* label, std::string_view id);
+// The caption label of a pill button.
+engine::Label* Caption(engine::Button* button);
+
 // A white icon tinted, `size` square, centred at `position` of its parent's centre.
 engine::Image* AddIcon(engine::Node* parent, const char* name, std::string_view icon, float size, engine::Color tint,
                        engine::Vector2 position = {0, 0});
