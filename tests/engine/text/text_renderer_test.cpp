@@ -250,6 +250,25 @@ TEST(TextRendererTest, CachesPicturesAndKeepsAlphaOutOfThem) {
   EXPECT_EQ(text.GetStats().cachedImages, 0u);
 }
 
+TEST(TextRendererTest, LanguagePicksTheCjkGlyphForms) {
+  if (!HaveNoto(TextScript::Han)) GTEST_SKIP() << "no Noto Sans CJK";
+  TextRenderer text;
+  TextStyle ja = Style(64), sc = Style(64);
+  ja.language = "ja";
+  sc.language = "zh-Hans";
+  // The same ideograph is drawn differently in Japan and in mainland China.
+  auto a = text.Render(ja, "直"), b = text.Render(sc, "直");
+  ASSERT_TRUE(a->texture && b->texture);
+  EXPECT_FALSE(SamePixels(*a->texture, *b->texture));
+  // Without a language, kana in the text make it Japanese.
+  TextStyle none = Style(64);
+  auto guessed = text.Render(none, "直す");
+  auto japanese = text.Render(ja, "直す");
+  EXPECT_TRUE(SamePixels(*guessed->texture, *japanese->texture));
+  text.SetDefaultLanguage("zh-Hans");
+  EXPECT_TRUE(SamePixels(*text.Render(none, "直")->texture, *b->texture));
+}
+
 TEST(TextRendererTest, UnknownFontFallsBackWithALogLine) {
   TextRenderer text;
   TextStyle s = Style();
