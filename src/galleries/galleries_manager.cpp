@@ -1,0 +1,225 @@
+#include "galleries/galleries_manager.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "economy/coins_manager.h"
+#include "economy/game_settings.h"
+#include "economy/prefs.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/resources.h"
+#include "engine/ui/texture_image.h"
+#include "galleries/asset_loader.h"
+#include "galleries/gallery.h"
+#include "galleries/gallery_keys.h"
+#include "galleries/gallery_painting_frame.h"
+#include "galleries/gallery_room.h"
+#include "services/rewarded_offers.h"
+#include "ui/sfx.h"
+
+using engine::Log;
+
+namespace {
+engine::TexturePtr PaintingPicture(const LevelInfo& level) {
+  auto pictures = AssetLoader::GetLevel(level);
+  return pictures ? pictures->highRes : nullptr;
+}
+}  // namespace
+
+std::optional<LevelInfo> GalleriesManager::levelToBeAdded() const {
+  if (levelsToBeAdded.empty()) return std::nullopt;
+  return levelsToBeAdded.front();
+}
+
+void GalleriesManager::Awake() {
+  if (instance && instance.Get() != this) {
+    Log::Error("Multiple galleriesManager instances", this);
+    engine::Node::Destroy(node());
+    return;
+  }
+  instance = this;
+  RewardedOffers::unlockGalleryRoom = [] {
+    if (GalleriesManager* manager = Instance()) manager->AddGallery();
+  };
+  Load();
+}
+
+void GalleriesManager::OnDestroy() {
+  if (instance.Get() != this) return;
+  instance.Reset();
+  RewardedOffers::unlockGalleryRoom = nullptr;
+}
+
+void GalleriesManager::Load() {
+  acquiredGalleries = Prefs::LoadIList<std::vector<int32_t>>(GalleriesManagerKeys::EARNED_GALLERIES,
+                                                             [] { return std::vector<int32_t>{}; });
+  savedGalleriesPaintings = Prefs::LoadIListNested<std::vector<LevelInfo>>(
+      GalleriesManagerKeys::SAVED_GALLERIES_PAINTINGS, [] { return std::vector<std::vector<LevelInfo>>{}; });
+  levelsToBeAdded = Prefs::LoadIList<std::vector<LevelInfo>>(GalleriesManagerKeys::LEVELS_TO_BE_ADDED,
+                                                             [] { return std::vector<LevelInfo>{}; });
+
+  // The two lists go together, one entry per room. If storage lost part of
+  // one, keep every painting: rooms without a background get the next one in
+  // the cycle, rooms without paintings an empty wall.
+  if (acquiredGalleries.size() != savedGalleriesPaintings.size()) {
+    Log::Warning("Gallery rooms and their paintings do not match (" + std::to_string(acquiredGalleries.size()) +
+                     " rooms, " + std::to_string(savedGalleriesPaintings.size()) + " walls); filling in the gaps",
+                 this);
+    const int32_t backgrounds = AssetLoader::GalleryBackgroundCount();
+    while (acquiredGalleries.size() < savedGalleriesPaintings.size()) {
+      int32_t next = acquiredGalleries.empty() || backgrounds <= 0 ? 0 : (acquiredGalleries.back() + 1) % backgrounds;
+      acquiredGalleries.push_back(std::max(0, next));
+    }
+    savedGalleriesPaintings.resize(acquiredGalleries.size());
+  }
+  if (acquiredGalleries.empty()) AddGallery();  // the first room is free
+}
+
+void GalleriesManager::Save() {
+  Prefs::SaveIList(GalleriesManagerKeys::EARNED_GALLERIES, acquiredGalleries);
+  Prefs::SaveIListNested(GalleriesManagerKeys::SAVED_GALLERIES_PAINTINGS, savedGalleriesPaintings);
+}
+
+void GalleriesManager::SaveWaiting() {
+  if (levelsToBeAdded.empty()) {
+    engine::KeyValueStore::Current().DeleteKey(GalleriesManagerKeys::LEVELS_TO_BE_ADDED);
+  } else {
+    Prefs::SaveIList(GalleriesManagerKeys::LEVELS_TO_BE_ADDED, levelsToBeAdded);
+  }
+}
+
+void GalleriesManager::AddGallery() {
+  int32_t background = 0;
+  if (!acquiredGalleries.empty()) {
+    const int32_t backgrounds = AssetLoader::GalleryBackgroundCount();
+    // With no background pictures at all the room is still a room: background 0, logged by the loader.
+    if (backgrounds > 0) background = ((acquiredGalleries.back() + 1) % backgrounds + backgrounds) % backgrounds;
+  }
+  acquiredGalleries.push_back(background);
+  savedGalleriesPaintings.emplace_back();
+  Save();
+
+  if (Gallery* view = galleryInstance.Get()) {
+    view->AddGalleryRoom(background);
+    view->GoToRoom(static_cast<int32_t>(acquiredGalleries.size()) - 1);
+  }
+  HangWaitingPaintings();
+}
+
+bool GalleriesManager::PurchaseGallery() {
+  if (!CoinsManager::TrySpend(GameSettings::GalleryPrice())) return false;
+  AddGallery();
+  SFX::Play("unlock-gallery");
+  return true;
+}
+
+int32_t GalleriesManager::GetFirstRoomWithEmptySlot() const {
+  for (size_t i = 0; i < savedGalleriesPaintings.size() && i < acquiredGalleries.size(); ++i)
+    if (savedGalleriesPaintings[i].size() < static_cast<size_t>(MAX_PAINTINGS_PER_ROOM)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+bool GalleriesManager::SavePainting(std::optional<LevelInfo> level) {
+  if (!level || acquiredGalleries.empty()) return false;
+  const int32_t index = GetFirstRoomWithEmptySlot();
+  if (index == -1) return false;
+  savedGalleriesPaintings[index].push_back(*level);
+  Save();
+
+  if (Gallery* view = galleryInstance.Get()) {
+    if (index < static_cast<int32_t>(view->rooms.size())) {
+      if (GalleryRoom* room = view->rooms[index].Get()) room->AddPaintings({{PaintingPicture(*level), true}});
+    }
+    view->GoToRoom(index);
+  }
+  return true;
+}
+
+bool GalleriesManager::HangWaitingPaintings() {
+  bool hung = false;
+  while (!levelsToBeAdded.empty() && GetFirstRoomWithEmptySlot() != -1) {
+    LevelInfo level = levelsToBeAdded.front();
+    levelsToBeAdded.erase(levelsToBeAdded.begin());
+    // Off the waiting list in the store before it hangs, so it can never hang twice.
+    SaveWaiting();
+    SavePainting(level);
+    hung = true;
+  }
+  return hung;
+}
+
+void GalleriesManager::BuildView() {
+  Gallery* view = galleryPrefab.Instantiate(galleryParent.Get());
+  if (!view) {
+    Log::Error("The gallery template built nothing", this);
+    return;
+  }
+  galleryInstance = view;
+  for (size_t i = 0; i < acquiredGalleries.size(); ++i) {
+    GalleryRoom* room = view->AddGalleryRoom(acquiredGalleries[i]);
+    if (!room) continue;
+    const auto& wall = savedGalleriesPaintings[i];
+    size_t frames = room->paintingFrames.size();
+    if (wall.size() > frames)
+      Log::Warning("Room " + std::to_string(i) + " lists " + std::to_string(wall.size()) + " paintings for " +
+                       std::to_string(frames) + " frames; showing the first ones",
+                   this);
+    std::vector<std::pair<engine::TexturePtr, bool>> paintings;
+    for (size_t j = 0; j < wall.size() && j < frames; ++j) paintings.emplace_back(PaintingPicture(wall[j]), false);
+    room->AddPaintings(paintings);
+  }
+}
+
+void GalleriesManager::ShowGallery(std::optional<LevelInfo> levelToAdd) {
+  if (!galleryInstance) BuildView();
+  // Paintings left waiting earlier come first, wherever a frame is free now.
+  HangWaitingPaintings();
+  if (levelToAdd && !SavePainting(levelToAdd)) {
+    levelsToBeAdded.push_back(*levelToAdd);
+    SaveWaiting();
+  }
+  // Something is waiting for a room: show the last one, where the full panel offers a new one.
+  if (Gallery* view = galleryInstance.Get(); view && !levelsToBeAdded.empty()) view->GoToRoom(Gallery::LAST_ROOM);
+}
+
+void GalleriesManager::CloseGallery() {
+  Gallery* view = galleryInstance.Get();
+  if (!view) return;
+  // The view goes at the end of the frame; let go of its pictures now so the
+  // unloading below can free them.
+  std::vector<std::weak_ptr<engine::Texture>> pictures;
+  for (auto& room : view->rooms) {
+    if (!room) continue;
+    for (auto& frame : room->paintingFrames) {
+      if (!frame || !frame->image) continue;
+      if (frame->image->texture) pictures.push_back(frame->image->texture);
+      frame->image->texture.reset();
+    }
+  }
+  view->node()->SetActive(false);
+  engine::Node::Destroy(view->node());
+  galleryInstance.Reset();
+
+  // Each painting once, even when the same picture hangs twice.
+  std::set<std::pair<LevelDifficulty, int>> unloaded;
+  for (const auto& wall : savedGalleriesPaintings)
+    for (const LevelInfo& level : wall)
+      if (unloaded.insert({level.difficulty(), level.index()}).second) AssetLoader::UnloadLevel(level);
+  StartRoutine(ReleasePictures(std::move(pictures)));
+}
+
+engine::Routine GalleriesManager::ReleasePictures(std::vector<std::weak_ptr<engine::Texture>> pictures) {
+  // The frames drawn last still hold what they showed, so the unloading above
+  // could not free those pictures yet; a few frames on it can.
+  constexpr int MAX_FRAMES = 10;
+  auto anyAlive = [&pictures] {
+    return std::any_of(pictures.begin(), pictures.end(), [](const auto& p) { return !p.expired(); });
+  };
+  for (int frame = 0; frame < MAX_FRAMES && anyAlive(); ++frame) {
+    co_await engine::NextFrame{};
+    engine::Resources::UnloadUnusedAssets();
+  }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The galleries' data and the door to their view. The player owns rooms of
+// four frames; each completed painting hangs in the first free frame. The
+// manager keeps which rooms exist (their backgrounds) and which paintings
+// hang where, stores both after every change, and opens and closes the
+// gallery view. One per scene.
+//
+// A painting that finds every frame taken waits for the next room. It stays
+// waiting when the view is closed, and is kept in the store, so a painting
+// the player paid for is never lost: the next room added, bought or earned,
+// at any later time, receives it first.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/template.h"
+#include "engine/texture.h"
+#include "progress/level_info.h"
+
+class Gallery;
+
+class GalleriesManager : public engine::Component {
+ public:
+  static constexpr int32_t MAX_PAINTINGS_PER_ROOM = 4;
+
+  static GalleriesManager* Instance() { return instance.Get(); }
+
+  // The gallery view template; `galleryParent` is where copies go (the top
+  // level of the scene when empty).
+  engine::Template<Gallery> galleryPrefab;
+  engine::Ref<engine::Node> galleryParent;
+  engine::Ref<Gallery> galleryInstance;
+
+  // Stored: per owned room, in room order, its background index and its paintings.
+  std::vector<int32_t> acquiredGalleries;
+  std::vector<std::vector<LevelInfo>> savedGalleriesPaintings;
+  // Stored: completed paintings waiting for a free frame, oldest first.
+  std::vector<LevelInfo> levelsToBeAdded;
+
+  // The painting waiting first, if any.
+  std::optional<LevelInfo> levelToBeAdded() const;
+
+  void Save();
+  void AddGallery();
+  // GalleryPrice coins for a new room; false, changing nothing, when the player has too few.
+  bool PurchaseGallery();
+  // Hangs `level` in the first free frame; false when there is none (or no level, or no room).
+  bool SavePainting(std::optional<LevelInfo> level);
+  int32_t GetFirstRoomWithEmptySlot() const;
+  void ShowGallery() { ShowGallery(std::nullopt); }
+  void ShowGallery(std::optional<LevelInfo> levelToAdd);
+  void CloseGallery();
+  bool IsGalleryOpen() const { return static_cast<bool>(galleryInstance); }
+
+  // Reads the stored lists again (start-up; tests).
+  void Load();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // Hangs waiting paintings while there are free frames; true when any was hung.
+  bool HangWaitingPaintings();
+  void SaveWaiting();
+  void BuildView();
+  engine::Routine ReleasePictures(std::vector<std::weak_ptr<engine::Texture>> pictures);
+
+  inline static engine::Ref<GalleriesManager> instance;
+};
