@@ -209,8 +209,9 @@ void Handle(const InputEvent& e) {
     case T::PointerDown:
       if (p.down) Release(p, hit);  // a lost release: finish the old press first
       HandleEnterExit(p, hit);
-      Press(p, hit);
+      // Recorded first: press handlers ask whether the pointer went down this frame.
       S().downThisFrame.push_back(p.id);
+      Press(p, hit);
       break;
     case T::PointerMove:
       HandleEnterExit(p, hit);
@@ -220,8 +221,8 @@ void Handle(const InputEvent& e) {
       if (!p.down) break;
       HandleEnterExit(p, hit);
       ProcessDrag(p, moved);
-      Release(p, hit);
       S().upThisFrame.push_back(p.id);
+      Release(p, hit);
       break;
     default: break;
   }

@@ -186,3 +186,23 @@ TEST_F(PointerInputTest, TheReleaseCarriesTheLastMoveOnlyWhenItIsFresh) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+struct DownQuery : engine::Component, engine::IPointerDownHandler {
+  bool sawDownThisFrame = false;
+  void OnPointerDown(const engine::PointerEventData&) override {
+    sawDownThisFrame = engine::PointerInput::PrimaryPointerDownThisFrame();
+  }
+};
+
+TEST_F(PointerInputTest, PressHandlersAlreadySeeThePressOfThisFrame) {
+  auto* query = cells[1]->AddComponent<DownQuery>();
+  Inject(InputEvent::Type::PointerDown, At(0));
+  FrameLoop::RunFrame();
+  EXPECT_TRUE(query->sawDownThisFrame);
+}
+
+}  // namespace
+}  // namespace engine::testing
