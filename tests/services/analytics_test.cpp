@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,8 @@ using Json = nlohmann::json;
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir = std::filesystem::path(::testing::TempDir()) / "analytics_test";
+    // One folder per process: ctest runs the tests of this suite side by side.
+    dataDir = std::filesystem::path(::testing::TempDir()) / ("analytics_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     previousDataPath = engine::Application::persistentDataPath();
