@@ -45,7 +45,7 @@ void CompletePortraitUI::Show(const AssetLoader::LevelImage& levelImages, Portra
   if (auto* animator = canvasAnimator.Get()) animator->Show();
   node()->SetActive(true);
   sequence_.Stop();
-  onShow.Raise(completedSections, newSection);
+  onShow.Raise(levelImages, completedSections, newSection);
   sequence_ = StartRoutine(CompletionSequence(levelImages, completedSections, newSection));
 }
 

@@ -38,9 +38,9 @@ class CompletePortraitUI : public engine::Component {
   engine::Ref<CompletePortrait> completePortrait;
   engine::Ref<engine::ParticleEffect> particles;
 
-  // Raised by Show with (completed sections, new section), before the
-  // sequence starts, so the screen's own texts can follow.
-  engine::Event<PortraitSection, PortraitSection> onShow;
+  // Raised by Show with its arguments, before the sequence starts, so the
+  // screen's own texts and marks can follow the painting.
+  engine::Event<const AssetLoader::LevelImage&, PortraitSection, PortraitSection> onShow;
 
   // Activates the screen and starts the completion sequence with the
   // images' lowRes and highRes. The main-mode finish passes (sections

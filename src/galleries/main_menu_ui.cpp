@@ -1,0 +1,44 @@
+#include "galleries/main_menu_ui.h"
+
+#include "core/game_manager.h"
+#include "core/main_game_ui.h"
+#include "engine/ui/button.h"
+#include "helpers/game_debug.h"
+#include "ui/canvas_transition_animator.h"
+
+void MainMenuUI::Awake() {
+  if (MainMenuUI* existing = instance.Get(); existing && existing != this) {
+    GameDebug::LogError("Multiple main menu UIs", this);
+    return;
+  }
+  instance = this;
+}
+
+void MainMenuUI::Start() {
+  if (engine::Button* button = startButton.Get()) {
+    bound_ = button;
+    startToken_ = button->onClick.Add([this] { ShowLevelSelection(); });
+  }
+}
+
+void MainMenuUI::OnDestroy() {
+  if (engine::Button* button = bound_.Get()) button->onClick.Remove(startToken_);
+  if (instance.Get() == this) instance.Reset();
+}
+
+void MainMenuUI::ShowLevelSelection() {
+  if (auto* selection = levelSelectionRoot.Get()) selection->Show();
+}
+
+void MainMenuUI::SetVisible(bool visible) {
+  MainMenuUI* ui = instance.Get();
+  if (!ui) return;
+  CanvasTransitionAnimator* animator = ui->transitionAnimator.Get();
+  if (!visible) {
+    if (animator) animator->Hide();
+    return;
+  }
+  GameManager::SetGameState(GameState::NoGame);
+  if (animator) animator->Show();
+  MainGameUI::SetVisible(false);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The main menu's own panel and its start button, which opens the
+// difficulty choice. Hiding the panel lets the level show; showing it ends
+// any game in progress.
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/object.h"
+
+class CanvasTransitionAnimator;
+
+namespace engine {
+class Button;
+class Node;
+}  // namespace engine
+
+class MainMenuUI : public engine::Component {
+ public:
+  inline static engine::Ref<MainMenuUI> instance;
+
+  // Set while authoring.
+  engine::Ref<engine::Node> mainMenuRoot;
+  engine::Ref<engine::Button> startButton;
+  engine::Ref<CanvasTransitionAnimator> transitionAnimator;
+  engine::Ref<CanvasTransitionAnimator> levelSelectionRoot;
+
+  // False hides the panel; true sets NoGame, shows it and hides the in-game
+  // screen. Nothing without a panel in the scene.
+  static void SetVisible(bool visible);
+
+  // The start button's action.
+  void ShowLevelSelection();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<engine::Button> bound_;
+  engine::EventToken startToken_ = 0;
+};

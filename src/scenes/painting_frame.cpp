@@ -1,0 +1,109 @@
+#include "scenes/painting_frame.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/texture_image.h"
+#include "progress/complete_portrait.h"
+#include "scenes/game_ui_kit.h"
+
+namespace painting_frame {
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+
+constexpr Color UNSOLVED = Color::Hex(0xECE6DB);
+constexpr Color GRID_LINE = Color::Hex(0xDDD5C8);
+constexpr Color MAT = Color::Hex(0xFAF6EE);
+constexpr Color SHADOW = Color::Hex(0x46341E);
+constexpr int PIXELS_PER_CELL = 16;
+
+engine::Image* Rounded(Node* node, std::string_view shape, float radius, Color color) {
+  return game_ui::AddImage(node, game_ui::Sliced(shape, radius, radius, radius, radius), color);
+}
+
+}  // namespace
+
+engine::TexturePtr GridPicture(int width, int height) {
+  const int w = width * PIXELS_PER_CELL, h = height * PIXELS_PER_CELL;
+  auto texture = std::make_shared<engine::Texture>(w, h, UNSOLVED);
+  texture->name = "Painting grid";
+  texture->filterMode = engine::FilterMode::Point;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // One pixel on each side of a cell line, so neighbouring cells share a two-pixel line.
+      const int cx = x % PIXELS_PER_CELL, cy = y % PIXELS_PER_CELL;
+      const bool line = cx == 0 || cx == PIXELS_PER_CELL - 1 || cy == 0 || cy == PIXELS_PER_CELL - 1;
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      if (line && !edge) texture->SetPixel(x, y, GRID_LINE);
+    }
+  texture->Apply();
+  return texture;
+}
+
+void ShowGrid(engine::TextureImage* grid, int width, int height) {
+  if (!grid || width <= 0 || height <= 0) return;
+  static std::map<std::pair<int, int>, engine::TexturePtr> made;
+  engine::TexturePtr& picture = made[{width, height}];
+  if (!picture) picture = GridPicture(width, height);
+  grid->texture = picture;
+}
+
+PaintingFrame Build(Node* parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
+                    const Style& style) {
+  PaintingFrame frame;
+  frame.root = game_ui::Place(parent, name, anchor, position, {style.frameSize, style.frameSize});
+
+  // A soft shadow: two layers, the wider one fainter, both below and a little larger.
+  Node* farShadow = Node::Create("Shadow", frame.root);
+  farShadow->rect.Stretch(-14, -30, -14, -2);
+  Rounded(farShadow, "shape-rounded-36", 36, SHADOW.WithAlpha(0.07f));
+  Node* nearShadow = Node::Create("Shadow", frame.root);
+  nearShadow->rect.Stretch(-4, -12, -4, 0);
+  Rounded(nearShadow, "shape-rounded-24", 24, SHADOW.WithAlpha(0.12f));
+
+  Node* woodEdge = Node::Create("Wood", frame.root);
+  woodEdge->rect.Stretch();
+  Rounded(woodEdge, "shape-rounded-12", 12, style.woodEdge);
+  Node* wood = Node::Create("Face", woodEdge);
+  wood->rect.Stretch(3, 3, 3, 3);
+  Rounded(wood, "shape-rounded-12", 10, style.wood);
+
+  Node* mat = Node::Create("Mat", frame.root);
+  mat->rect.Stretch(style.border, style.border, style.border, style.border);
+  game_ui::AddImage(mat, nullptr, MAT);
+
+  Node* edge = game_ui::Place(mat, "Edge", {0.5f, 0.5f}, {0, 0}, {style.paintingSize + 4, style.paintingSize + 4});
+  game_ui::AddImage(edge, nullptr, GRID_LINE);
+
+  frame.painting = game_ui::Place(mat, "Painting", {0.5f, 0.5f}, {0, 0}, {style.paintingSize, style.paintingSize});
+  Node* gridNode = Node::Create("Grid", frame.painting);
+  gridNode->rect.Stretch();
+  frame.grid = gridNode->AddComponent<engine::TextureImage>();
+  frame.grid->raycastTarget = false;
+  ShowGrid(frame.grid, 20, 20);
+
+  Node* lowRes = Node::Create("Portrait", frame.painting);
+  lowRes->rect.Stretch();
+  auto* lowResImage = lowRes->AddComponent<engine::TextureImage>();
+  lowResImage->raycastTarget = false;
+  lowResImage->color = Color::Clear();
+
+  Node* highRes = Node::Create("HighRes", frame.painting);
+  highRes->rect.Stretch();
+  frame.highRes = highRes->AddComponent<engine::TextureImage>();
+  frame.highRes->raycastTarget = false;
+  frame.highRes->color = Color::Clear();
+
+  frame.portrait = lowRes->AddComponent<CompletePortrait>();
+  frame.portrait->image = lowResImage;
+  frame.portrait->highResImage = frame.highRes;
+  return frame;
+}
+
+}  // namespace painting_frame
