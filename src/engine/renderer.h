@@ -26,7 +26,9 @@ class Renderer {
   // right-to-left layouts mirror arrows this way). Tint multiplies colour and
   // alpha; alpha is straight.
   virtual void DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) = 0;
-  // Nine-slice when the sprite has a border, else a plain stretch.
+  // Nine-slice when the sprite has a border, else a plain stretch. `scale` is
+  // screen pixels per sprite pixel for the border widths; borders that do not
+  // fit shrink in proportion.
   virtual void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float scale = 1.f) = 0;
   virtual void FillRect(Rect dst, Color color) = 0;
   // Draws an off-screen picture like a texture (src in its pixels, origin bottom left).
