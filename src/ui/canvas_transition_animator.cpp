@@ -24,18 +24,20 @@ void CanvasTransitionAnimator::SetRootParent(CanvasTransitionRoot* root) { rootP
 void CanvasTransitionAnimator::Awake() { Group(); }
 
 void CanvasTransitionAnimator::OnEnable() {
-  StartRoutine(ShowRoutine());
+  // A root that becomes active together with its screens hides the others
+  // before they are enabled; their own show must not overrule that.
+  const bool hiddenByRootThisFrame = hiding_ && hideFrame_ == engine::Time::frameCount();
+  if (!hiddenByRootThisFrame) StartRoutine(ShowRoutine());
   onEnable.Raise();
 }
 
 void CanvasTransitionAnimator::OnDisable() { onDisable.Raise(); }
 
 void CanvasTransitionAnimator::Show() {
-  if (!node()->activeSelf()) {
-    node()->SetActive(true);
-  } else if (hiding_ && node()->activeInHierarchy()) {
-    StartRoutine(ShowRoutine());
-  }
+  if (!node()->activeSelf()) node()->SetActive(true);
+  else if (!hiding_) return;
+  // Still fading out (or hidden by a switch in this very frame): bring it back.
+  if (hiding_ && node()->activeInHierarchy()) StartRoutine(ShowRoutine());
 }
 
 void CanvasTransitionAnimator::Hide() {
@@ -78,6 +80,7 @@ Routine CanvasTransitionAnimator::ShowRoutine() {
 Routine CanvasTransitionAnimator::HideRoutine(bool deactivateOnFinish) {
   const uint64_t transition = ++transition_;
   hiding_ = true;
+  hideFrame_ = engine::Time::frameCount();
   Ref<CanvasTransitionAnimator> self = this;
   SetInteractable(false);
   if (animationType == AnimationType::Fade) co_await Fade(false, transition);

@@ -65,4 +65,5 @@ class CanvasTransitionAnimator : public engine::Component {
   engine::Ref<CanvasTransitionRoot> rootParent;
   uint64_t transition_ = 0;
   bool hiding_ = false;
+  int64_t hideFrame_ = -1;  // frame in which the running hide began
 };

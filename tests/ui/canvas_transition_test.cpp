@@ -67,6 +67,21 @@ TEST_F(CanvasTransitionTest, CreationFindsTheScreensInChildOrderAndShowsTheFirst
   EXPECT_FALSE(Active("C"));
 }
 
+TEST_F(CanvasTransitionTest, ARootActivatedTogetherWithItsScreensShowsOnlyItsInitialScreen) {
+  rootNode = Node::Create("Screens");
+  rootNode->SetActive(false);
+  for (const char* name : {"A", "B", "C"}) Node::Create(name, rootNode)->AddComponent<CanvasTransitionAnimator>();
+  auto* root = rootNode->AddComponent<CanvasTransitionRoot>("B");
+  rootNode->SetActive(true);
+  EXPECT_EQ(root->screens.size(), 3u);
+  Settle();
+  EXPECT_FALSE(Active("A"));
+  EXPECT_TRUE(Active("B"));
+  EXPECT_EQ(Alpha("B"), 1.0f);
+  EXPECT_TRUE(Interactable("B"));
+  EXPECT_FALSE(Active("C"));
+}
+
 TEST_F(CanvasTransitionTest, AnEmptyInitialScreenShowsNoneAtCreation) {
   rootNode = Node::Create("Screens");
   Node* a = Node::Create("A", rootNode);
@@ -243,6 +258,18 @@ TEST_F(CanvasTransitionTest, ShowAndHideOfOneScreen) {
   EXPECT_FALSE(Active("B"));
   b->Hide();  // hidden already: nothing
   EXPECT_FALSE(Active("B"));
+}
+
+TEST_F(CanvasTransitionTest, ShowRightAfterASwitchAwayInTheSameFrameWins) {
+  auto* root = BuildRoot();
+  Settle();
+  root->ShowScreen("B");  // C, already hidden, runs a hide routine as well
+  Screen("C")->Show();
+  Settle();
+  EXPECT_TRUE(Active("B"));
+  EXPECT_TRUE(Active("C"));
+  EXPECT_EQ(Alpha("C"), 1.0f);
+  EXPECT_TRUE(Interactable("C"));
 }
 
 TEST_F(CanvasTransitionTest, ShowWhileFadingOutBringsTheScreenBack) {
