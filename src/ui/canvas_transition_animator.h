@@ -7,7 +7,9 @@
 //
 // A newer show or hide of the same screen supersedes the older one: the older
 // routine stops writing the alpha and never deactivates the screen, so quick
-// back-and-forth switching always ends on the screen asked for last.
+// back-and-forth switching always ends on the screen asked for last. A fade
+// of no length (or a kind other than Fade) jumps to its end, so a shown
+// screen is never left invisible.
 #include <cstdint>
 
 #include "engine/component.h"
