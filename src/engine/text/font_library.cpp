@@ -62,6 +62,11 @@ void FontLibrary::AddSearchDirectory(const std::string& dir) {
   LookUpNoto();
 }
 
+void FontLibrary::SetSearchDirectories(std::vector<std::string> dirs) {
+  dirs_ = std::move(dirs);
+  LookUpNoto();
+}
+
 FontFace FontLibrary::Find(const std::string& file, int index) const {
   std::error_code ec;
   for (const std::string& dir : dirs_) {

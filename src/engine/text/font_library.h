@@ -42,6 +42,8 @@ class FontLibrary {
 
   // Searched before the default folders; the Noto files are looked up again.
   void AddSearchDirectory(const std::string& dir);
+  // Only these folders (a phone build: its bundled fonts); looked up again.
+  void SetSearchDirectories(std::vector<std::string> dirs);
   const std::vector<std::string>& SearchDirectories() const { return dirs_; }
 
   // A family for TextStyle::font. Its faces draw what they can; characters

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <list>
 #include <unordered_map>
@@ -257,7 +258,13 @@ struct TextRenderer::Impl {
         continue;
       }
       bool space = UnicodeText::IsSpace(c) || c == U'\n';
-      const FontFaceSet* candidates[3] = {family, &fonts.NotoFaces(scriptOf[i], cjkFace), &fonts.Fallback()};
+      const FontFaceSet& noto = fonts.NotoFaces(scriptOf[i], cjkFace);
+      if (noto.Empty() && !warnedScript[static_cast<size_t>(scriptOf[i])]) {
+        warnedScript[static_cast<size_t>(scriptOf[i])] = true;
+        Log::Warning(std::string("Text: no font for the script ") + UnicodeText::ScriptTag(scriptOf[i]) +
+                     "; its letters come from the Latin face, or show as boxes");
+      }
+      const FontFaceSet* candidates[3] = {family, &noto, &fonts.Fallback()};
       TTF_Font* chosen = nullptr;
       TTF_Font* first = nullptr;
       for (const FontFaceSet* faces : candidates) {
@@ -291,6 +298,7 @@ struct TextRenderer::Impl {
     }
   }
   std::unordered_map<std::string, bool> warnedUnknownFamily;
+  std::array<bool, static_cast<size_t>(TextScript::Count)> warnedScript{};
 
   // A reduced form of the Unicode bidirectional algorithm (no explicit
   // embeddings or isolates), which is what translated UI strings need.

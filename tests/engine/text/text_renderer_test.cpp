@@ -269,6 +269,22 @@ TEST(TextRendererTest, LanguagePicksTheCjkGlyphForms) {
   EXPECT_TRUE(SamePixels(*text.Render(none, "直")->texture, *b->texture));
 }
 
+TEST(TextRendererTest, BundledLatinFaceServesWhenTheSystemHasNone) {
+  TextRenderer text;
+  text.Fonts().SetSearchDirectories({std::string(NONOGRAM_SOURCE_DIR) + "/assets/Fonts"});
+  ASSERT_TRUE(text.Fonts().Available());
+  EXPECT_NE(text.Fonts().Fallback().regular.path.find("assets/Fonts"), std::string::npos);
+  EXPECT_TRUE(text.Fonts().NotoFaces(TextScript::Arabic).Empty());
+  Log::Capture capture;
+  EXPECT_TRUE(text.Render(Style(), "Galerie")->texture);
+  EXPECT_TRUE(text.Render(Style(), ARABIC)->texture) << "drawn somehow, never a crash";
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no font for the script Arab"));
+  // With no font at all, labels stay empty and say so once.
+  text.Fonts().SetSearchDirectories({});
+  EXPECT_FALSE(text.Render(Style(), "Spielen")->texture);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no font"));
+}
+
 TEST(TextRendererTest, UnknownFontFallsBackWithALogLine) {
   TextRenderer text;
   TextStyle s = Style();
