@@ -72,18 +72,19 @@ engine::SpritePtr Art(std::string_view name, float left = 0, float top = 0, floa
   return sprite;
 }
 
-// A white icon of the art recoloured, for images that show pictures of
-// different colours one at a time (the confirmation's product icon).
-engine::SpritePtr Recoloured(std::string_view name, Color color) {
+// White art (icons, shapes) with every pixel's colour set to `color`, alpha
+// kept. The art stores its transparent pixels as black, which filtering
+// would blend into a grey fringe round a tinted shape; a solid colour under
+// the alpha has none. Also lets one image show icons of different colours in
+// turn (the confirmation's product icon).
+engine::SpritePtr Solid(std::string_view name, Color color = Color::White()) {
   engine::TexturePtr source = engine::Resources::LoadTexture(name);
   if (!source) return nullptr;
   auto texture = std::make_shared<engine::Texture>(*source);
-  texture->name = std::string(name) + "-recoloured";
+  texture->name = std::string(name) + "-solid";
   for (int y = 0; y < texture->height(); ++y)
-    for (int x = 0; x < texture->width(); ++x) {
-      const Color c = texture->GetPixel(x, y);
-      texture->SetPixel(x, y, Color{c.r * color.r, c.g * color.g, c.b * color.b, c.a});
-    }
+    for (int x = 0; x < texture->width(); ++x)
+      texture->SetPixel(x, y, color.WithAlpha(texture->GetPixel(x, y).a));
   texture->Apply();
   return engine::Sprite::FromTexture(texture);
 }
@@ -184,7 +185,7 @@ Popup* Finish(Shell& s, Popup* popup) {
 // The round disc at the top of the card with an icon in it.
 Image* Disc(CardStack& stack, Color discColor, engine::SpritePtr icon, Color iconColor) {
   Node* disc = stack.Row("Disc", DISC, DISC);
-  AddImage(disc, Art("UI/shape-circle"), discColor);
+  AddImage(disc, Solid("UI/shape-circle"), discColor);
   Node* iconNode = Node::Create("Icon", disc);
   iconNode->rect.Place({0.5f, 0.5f}, {0, 0}, {DISC_ICON, DISC_ICON});
   Image* image = AddImage(iconNode, std::move(icon), iconColor);
@@ -224,7 +225,7 @@ engine::Button* PillButton(CardStack& stack, const char* name, ButtonKind kind, 
     Node* iconNode = Node::Create("Icon", row);
     auto* element = iconNode->AddComponent<engine::LayoutElement>();
     element->preferredWidth = element->preferredHeight = 72;
-    AddImage(iconNode, Art(icon), textColor)->preserveAspect = true;
+    AddImage(iconNode, Solid(icon), textColor)->preserveAspect = true;
   }
   Node* captionNode = Node::Create("Caption", row);
   captionNode->rect.sizeDelta = {width - 96 - (icon.empty() ? 0 : 96), height};
@@ -323,15 +324,15 @@ engine::Template<PopupScreen> AdLoadingScreen() {
     s.card->rect.sizeDelta = {420, 360};
     Node* disc = Node::Create("Disc", s.card);
     disc->rect.Place({0.5f, 1}, {0, -60}, {DISC, DISC}, {0.5f, 1});
-    AddImage(disc, Art("UI/shape-circle"), TEAL_WASH);
+    AddImage(disc, Solid("UI/shape-circle"), TEAL_WASH);
     Node* icon = Node::Create("Icon", disc);
     icon->rect.Place({0.5f, 0.5f}, {0, 0}, {DISC_ICON, DISC_ICON});
-    AddImage(icon, Art("UI/icon-video"), TEAL);
+    AddImage(icon, Solid("UI/icon-video"), TEAL);
     auto* dots = s.root->AddComponent<LoadingDots>();
     for (int i = 0; i < 3; ++i) {
       Node* dot = Node::Create("Dot", s.card);
       dot->rect.Place({0.5f, 0}, {static_cast<float>(i - 1) * 48, 54}, {24, 24}, {0.5f, 0});
-      dots->dots[static_cast<size_t>(i)] = AddImage(dot, Art("UI/shape-circle"), TEAL);
+      dots->dots[static_cast<size_t>(i)] = AddImage(dot, Solid("UI/shape-circle"), TEAL);
     }
     return Finish(s, s.root->AddComponent<PopupScreen>());
   });
@@ -353,7 +354,7 @@ engine::Template<PopupPurchaseSuccess> PurchaseSuccessPopup() {
     popup->closeButton = collect;
     popup->icon = icon;
     popup->description = description;
-    const engine::SpritePtr hint = Recoloured("UI/icon-hint", GOLD_DARK);
+    const engine::SpritePtr hint = Solid("UI/icon-hint", GOLD_DARK);
     popup->products = {
         {std::string(PopupPurchaseSuccess::INGAME_COINS), Art("UI/coin")},
         {std::string(PopupPurchaseSuccess::INGAME_HINTS_PACK), hint},
@@ -392,7 +393,7 @@ engine::Template<PopupNotEnoughHints> NotEnoughHintsPopup() {
   return engine::Template<PopupNotEnoughHints>([](Node* parent) {
     Shell s = MakeShell(parent, "PopupNotEnoughHints");
     CardStack stack(s.card);
-    Disc(stack, GOLD_TINT, Art("UI/icon-hint"), GOLD_DARK);
+    Disc(stack, GOLD_TINT, Solid("UI/icon-hint"), GOLD_DARK);
     TitleRow(stack, TranslationIds::OUT_OF_HINTS);
     Node* balanceRow = stack.Row("Balance", 96, CONTENT_WIDTH, 24);
     BalanceChip(balanceRow, "BalanceChip", 0.5f, 0.5f, 0, 0, 96);
