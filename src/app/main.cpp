@@ -1,6 +1,7 @@
 // The game executable: options, data folder, logging, backend, first scene.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/options.h"
@@ -10,12 +11,15 @@
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui/ui_draw_pass.h"
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/frame_loop.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/scenes.h"
+#include "ui/settings_loader.h"
+#include "ui/vibration_manager.h"
 
 using namespace engine;
 
@@ -30,6 +34,12 @@ int main(int argc, char** argv) {
     for (auto& e : options.errors) std::fprintf(stderr, "nonogram: %s\n", e.c_str());
     std::fputs(UsageText().c_str(), stderr);
     return 2;
+  }
+
+  if (options.headless) {
+    // No window and no speakers: OpenAL's null device, without probing ALSA.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
   std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
@@ -59,6 +69,11 @@ int main(int argc, char** argv) {
   FrameLoop::Init(platform.get());
   UiDrawPass::Install();
   PointerInput::Install();
+  // Settings that live outside the scenes: frame rate, vibration strengths.
+  SettingsLoader::Init();
+  VibrationManager::Initialize();
+  // Sounds hold still while the game is in the background.
+  Application::onApplicationPause().Add([](bool paused) { AudioListener::SetPause(paused); });
 
   RegisterAllScenes();
   SceneManager::LoadImmediate(options.scene.empty() ? "Game" : options.scene);
