@@ -1,6 +1,7 @@
 #include "galleries/difficulty_price_label.h"
 
 #include "economy/coins_manager.h"
+#include "engine/node.h"
 #include "engine/ui/label.h"
 
 void DifficultyPriceLabel::Awake() {

@@ -21,6 +21,7 @@
 #include "helpers/game_debug.h"
 #include "localization/text_translation.h"
 #include "scenes/board_art.h"
+#include "scenes/economy_popups.h"
 #include "scenes/game_ui_kit.h"
 #include "scenes/painting_frame.h"
 #include "ui/canvas_transition_animator.h"
@@ -289,6 +290,7 @@ void BuildLevelSelection(Node* root, MainMenuScreen& out) {
 
   auto* selector = selection->AddComponent<LevelSelectorUI>();
   selector->transitionAnimator = animator;
+  selector->noMoneyPopup = economy_popups::NotEnoughCoinsPopup();
   selector->easyButton = DifficultyCard(sheet, LevelDifficulty::Easy, -378, "easy", "Easy");
   selector->mediumButton = DifficultyCard(sheet, LevelDifficulty::Medium, -604, "medium", "Medium");
   selector->hardButton = DifficultyCard(sheet, LevelDifficulty::Hard, -830, "hard", "Hard");

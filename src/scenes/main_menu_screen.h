@@ -47,7 +47,7 @@ struct MainMenuScreen {
 };
 
 // Builds the menu under `parent` (the scene root when null), showing the
-// main panel. Set levelSelector->noMoneyPopup to the not-enough-coins popup.
+// main panel. The difficulty choice opens the game's not-enough-coins popup.
 MainMenuScreen Build(engine::Node* parent);
 
 }  // namespace main_menu_screen
