@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "economy/coins_manager.h"
 #include "economy/game_settings.h"
 #include "engine/log.h"
-#include "ui/sfx.h"
 
 std::string_view RewardedOffers::Placement(RewardedOffer offer) {
   switch (offer) {
@@ -19,9 +19,8 @@ std::string_view RewardedOffers::Placement(RewardedOffer offer) {
 void RewardedOffers::Grant(RewardedOffer offer) {
   switch (offer) {
     case RewardedOffer::CoinsReward:
-      // As adding coins does everywhere: the new balance, then the coin sound.
-      GameSettings::SetCoins(GameSettings::Coins() + GameSettings::WatchAdsCoinsReward());
-      SFX::Play("coins-earned");
+      // The one way coins are added: a bad tuning value is refused there, and the sum cannot overflow.
+      CoinsManager::Add(GameSettings::WatchAdsCoinsReward());
       return;
     case RewardedOffer::IngameHints:
       GameSettings::SetHints(GameSettings::Hints() + GameSettings::WatchAdsHintsReward());

@@ -11,7 +11,14 @@
 
 namespace {
 constexpr float REMOVE_AFTER_CLIP = 0.1f;
+
+// Below pitch 1 a clip plays slower and lasts longer than its length; above
+// it the clip ends early and the source simply goes a little late.
+double PlayingSeconds(const engine::AudioClipPtr& clip, float pitch) {
+  const double length = clip ? clip->length() : 0.0;
+  return pitch > 0 && pitch < 1 ? length / pitch : length;
 }
+}  // namespace
 
 // --- PitchCall ---
 
@@ -111,7 +118,8 @@ void SFX::PlaySFX(const SFXList::SFXListItem& sfxItem, bool useDefaultSource, st
   const AudioSourceSettings settings = sfxItem.settings;
   const HapticsManager::Mode vibration = sfxItem.vibration;
 
-  if (!pitch && settings.pitch == 1.0f && useDefaultSource) {
+  // A one-shot cannot repeat, so a looping entry always gets a source of its own.
+  if (!pitch && settings.pitch == 1.0f && useDefaultSource && !settings.loop) {
     defaultSource->PlayOneShot(clip, settings.volume);
   } else {
     auto* source = node()->AddComponent<engine::AudioSource>();
@@ -121,8 +129,8 @@ void SFX::PlaySFX(const SFXList::SFXListItem& sfxItem, bool useDefaultSource, st
     if (pitch) source->SetPitch(*pitch);
     source->Play();
     if (!settings.loop) {
-      const float length = clip ? clip->length() : 0.0f;
-      expiring_.push_back({source, engine::Time::unscaledTimeAsDouble() + length + REMOVE_AFTER_CLIP});
+      expiring_.push_back({source, engine::Time::unscaledTimeAsDouble() + PlayingSeconds(clip, source->pitch()) +
+                                       REMOVE_AFTER_CLIP});
     }
   }
   if (vibration != HapticsManager::Mode::None) HapticsManager::Vibrate(vibration);

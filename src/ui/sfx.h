@@ -4,9 +4,9 @@
 // sound list (SFXList) and sent with its haptic pulse.
 //
 // Plain sounds at pitch 1 overlap as one-shots on one shared source. Anything
-// with its own pitch (or asked not to share) gets a fresh source of top
-// priority on the SFX node, removed 0.1 s after its clip ends; looping ones
-// stay until the SFX node goes.
+// with its own pitch, a loop, or asked not to share gets a fresh source of
+// top priority on the SFX node, removed 0.1 s after its clip ends (a clip
+// slowed below pitch 1 ends later); looping ones stay until the SFX node goes.
 #include <functional>
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // the house network's advert, and what each placement grants.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "ads_fixture.h"
@@ -47,6 +48,24 @@ TEST_F(AdsRewardedTest, WatchedToTheEndGrantsCoinsThenCallsBackThenClosesTheLoad
   EXPECT_TRUE(log.Contains("ADS>: CALLED ON FINISH REWARDED"));
   FrameLoop::RunSeconds(4);
   EXPECT_EQ(calls.closed, 1) << "answered once, though the wait also ended";
+}
+
+TEST_F(AdsRewardedTest, TheCoinGrantAddsAsEveryCoinGainDoes) {
+  struct Case {
+    int coins, reward, expected;
+  };
+  const Case cases[] = {
+      {40, 100, 140},
+      {std::numeric_limits<int>::max() - 10, 100, std::numeric_limits<int>::max()},  // no wrap to a debt
+      {40, -50, 40},  // a broken tuning value takes nothing away
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reward);
+    GameSettings::SetCoins(c.coins);
+    GameSettings::SetWatchAdsCoinsReward(c.reward);
+    RewardedOffers::Grant(RewardedOffer::CoinsReward);
+    EXPECT_EQ(GameSettings::Coins(), c.expected);
+  }
 }
 
 TEST_F(AdsRewardedTest, ClosedEarlyGrantsNothing) {

@@ -131,6 +131,38 @@ TEST_F(SFXTest, APlaySourceGoesAFifthOfASecondAfterItsClipAndALoopStaysWithTheSF
   EXPECT_FALSE(ref);
 }
 
+TEST_F(SFXTest, ALoopingEntryPlayedPlainlyStillLoopsOnItsOwnSource) {
+  SFX::Play("loop");  // pitch 1, sharing allowed: a one-shot would play it once
+  ASSERT_EQ(Sources().size(), 1u);
+  AudioSource* looping = Sources()[0];
+  EXPECT_TRUE(looping->loop());
+  EXPECT_FALSE(sfx->defaultSource && sfx->defaultSource->isPlaying());
+  FrameLoop::RunSeconds(3);
+  ASSERT_EQ(Sources().size(), 1u);
+  EXPECT_EQ(Sources()[0], looping);
+}
+
+TEST_F(SFXTest, ASlowedSoundIsNotCutOffBeforeItsClipHasPlayed) {
+  struct Case {
+    float pitch;
+    float stillThereAt, goneAt;  // seconds after the play, for a 0.2 s clip
+  };
+  const Case cases[] = {
+      {0.5f, 0.45f, 0.55f},  // plays 0.4 s, goes at 0.5 s
+      {1.0f, 0.25f, 0.35f},
+      {2.0f, 0.25f, 0.35f},  // ends early; the source still goes at length + 0.1 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    SFX::Play("fill-square", false, c.pitch);
+    ASSERT_EQ(Sources().size(), 1u);
+    FrameLoop::RunSeconds(c.stillThereAt);
+    EXPECT_EQ(Sources().size(), 1u);
+    FrameLoop::RunSeconds(c.goneAt - c.stillThereAt);
+    EXPECT_TRUE(Sources().empty());
+  }
+}
+
 TEST_F(SFXTest, TheEntrysPulseGoesWithTheSoundAndHonoursTheHapticsSwitch) {
   SFX::Play("success");
   SFX::Play("fill-square");
