@@ -107,10 +107,10 @@ engine::Label* PlayCaption(engine::Button* button) {
 // --- the main panel ----------------------------------------------------------
 
 engine::Button* CoinsChip(Node* panel, engine::Button*& addButton) {
-  Node* chip = game_ui::Place(panel, "Coins", {1, 1}, {-48, -133}, {316, 100}, {1, 0.5f});
+  Node* chip = game_ui::Place(panel, "Coins", {1, 1}, {-48, -179}, {316, 100}, {1, 0.5f});
   Node* shadow = Node::Create("Shadow", chip);
-  shadow->rect.Stretch(-2, -8, -2, 0);
-  game_ui::AddImage(shadow, game_ui::Sliced("shape-rounded-48", 48, 48, 48, 48), SHADOW.WithAlpha(0.08f));
+  shadow->rect.Stretch(-1, -5, -1, 0);
+  game_ui::AddImage(shadow, game_ui::Sliced("shape-rounded-48", 48, 48, 48, 48), SHADOW.WithAlpha(0.05f));
   Node* face = Node::Create("Face", chip);
   face->rect.Stretch();
   game_ui::AddImage(face, game_ui::Sliced("shape-rounded-48", 48, 48, 48, 48), palette::SURFACE);

@@ -20,7 +20,6 @@ using engine::Node;
 constexpr Color UNSOLVED = Color::Hex(0xECE6DB);
 constexpr Color GRID_LINE = Color::Hex(0xDDD5C8);
 constexpr Color MAT = Color::Hex(0xFAF6EE);
-constexpr Color SHADOW = Color::Hex(0x46341E);
 constexpr int PIXELS_PER_CELL = 16;
 
 engine::Image* Rounded(Node* node, std::string_view shape, float radius, Color color) {
@@ -59,13 +58,8 @@ PaintingFrame Build(Node* parent, const char* name, engine::Vector2 anchor, engi
   PaintingFrame frame;
   frame.root = game_ui::Place(parent, name, anchor, position, {style.frameSize, style.frameSize});
 
-  // A soft shadow: two layers, the wider one fainter, both below and a little larger.
-  Node* farShadow = Node::Create("Shadow", frame.root);
-  farShadow->rect.Stretch(-14, -30, -14, -2);
-  Rounded(farShadow, "shape-rounded-36", 36, SHADOW.WithAlpha(0.07f));
-  Node* nearShadow = Node::Create("Shadow", frame.root);
-  nearShadow->rect.Stretch(-4, -12, -4, 0);
-  Rounded(nearShadow, "shape-rounded-24", 24, SHADOW.WithAlpha(0.12f));
+  // The raised card's baked shadow, its face hidden under the wood.
+  game_ui::ShapedPicture(frame.root, "Shadow", game_ui::Sliced("panel-card", 112, 102, 112, 122), game_ui::RAISED);
 
   Node* woodEdge = Node::Create("Wood", frame.root);
   woodEdge->rect.Stretch();

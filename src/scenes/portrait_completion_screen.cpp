@@ -116,7 +116,7 @@ engine::ParticleEffect* Confetti(Node* screen) {
   auto* effect = n->AddComponent<engine::ParticleEffect>();
   effect->playOnAwake = false;
   effect->duration = 0.2f;
-  effect->bursts = {{0, 70}, {0.12f, 40}};
+  effect->bursts = {{0, 60}, {0.12f, 30}};
   effect->startLifetime = {2.2f, 3.4f};
   effect->startSpeed = {650, 1350};
   effect->startSize = {18, 34};
@@ -157,9 +157,10 @@ CompletePortraitUI* Build(Node* parent, CanvasTransitionAnimator* mainMenuCanvas
   paper->rect.Stretch();
   game_ui::AddImage(paper, board_art::PaperBackground(), Color::White(), true);
 
+  // Behind the painting, so the confetti frames it rather than covering it.
+  engine::ParticleEffect* confetti = Confetti(screen);
   painting_frame::PaintingFrame frame = painting_frame::Build(screen, "Painting", {0.5f, 1}, {0, -814}, {});
   Node* marker = NextMarker(frame.painting);
-  engine::ParticleEffect* confetti = Confetti(screen);
 
   // After a section.
   Node* section = Node::Create("SectionComplete", screen);
