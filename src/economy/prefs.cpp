@@ -26,23 +26,39 @@ std::optional<std::string> Prefs::ReadStoredText(std::string_view prefs) {
 
 void Prefs::KeepDamaged(std::string_view prefs, std::string_view text) {
   auto& store = engine::KeyValueStore::Current();
+  const std::string key(prefs);
+  const std::string warning = "Stored value of \"" + key + "\" does not decode; using the default. ";
+  // Each distinct damaged text gets its own side key: the record is stored
+  // again from the default right after, so a text damaged on a later run would
+  // otherwise be lost. Bounded, so a store that keeps breaking cannot grow
+  // without end.
+  std::string firstFree;
+  for (int copy = 1; copy <= MAX_DAMAGED_COPIES; ++copy) {
+    const std::string side = DamagedKey(prefs, copy);
+    if (!store.HasKey(side)) {
+      if (firstFree.empty()) firstFree = side;
+      continue;
+    }
+    if (store.KindOf(side) == engine::KeyValueStore::Kind::String && store.GetString(side) == text) {
+      engine::Log::Warning(warning + "Its text is kept under \"" + side + "\"");
+      return;
+    }
+  }
+  if (!firstFree.empty()) {
+    store.SetString(firstFree, text);
+    engine::Log::Warning(warning + "Its text is kept under \"" + firstFree + "\"");
+    return;
+  }
+  // Every side key is taken by an earlier damaged text; those stay, this one
+  // goes to the log.
+  engine::Log::Warning(warning + "Every side key of it already keeps an earlier damaged text; this one was: " +
+                       std::string(text));
+}
+
+std::string Prefs::DamagedKey(std::string_view prefs, int copy) {
   std::string side = std::string(prefs) + std::string(DAMAGED_SUFFIX);
-  std::string key(prefs);
-  if (!store.HasKey(side)) {
-    store.SetString(side, text);
-    engine::Log::Warning("Stored value of \"" + key + "\" does not decode; using the default. Its text is kept under \"" +
-                         side + "\"");
-    return;
-  }
-  if (store.KindOf(side) == engine::KeyValueStore::Kind::String && store.GetString(side) == text) {
-    engine::Log::Warning("Stored value of \"" + key + "\" does not decode; using the default. Its text is kept under \"" +
-                         side + "\"");
-    return;
-  }
-  // The first damaged text is the one most likely to hold the player's real
-  // progress, so it stays; this one goes to the log.
-  engine::Log::Warning("Stored value of \"" + key + "\" does not decode; using the default. \"" + side +
-                       "\" already keeps an earlier damaged text; this one was: " + std::string(text));
+  if (copy > 1) side += "-" + std::to_string(copy);
+  return side;
 }
 
 std::string Prefs::FormatKey(std::string_view format, std::initializer_list<long long> values) {

@@ -13,8 +13,9 @@
 // std::shared_ptr to a record.
 //
 // A stored text that does not decode is treated as absent (with a warning);
-// its text is first copied under "<key>.damaged" so the player's data survives
-// until someone can look at it.
+// its text is first copied under "<key>.damaged" (a later, different one under
+// "<key>.damaged-2" and so on) so the player's data survives until someone can
+// look at it.
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -41,6 +42,10 @@ class Prefs {
   static constexpr char NESTED_SEPARATOR = '\x1f';
   // Where a stored text that does not decode is kept, appended to its key.
   static constexpr std::string_view DAMAGED_SUFFIX = ".damaged";
+  // How many distinct damaged texts of one key are kept.
+  static constexpr int MAX_DAMAGED_COPIES = 8;
+  // "<key>.damaged" for copy 1, "<key>.damaged-<copy>" after it.
+  static std::string DamagedKey(std::string_view prefs, int copy = 1);
 
   template <class T>
   struct JsonIListWrapper {
@@ -303,6 +308,11 @@ class Prefs {
       value = in.get<std::string>();
       return true;
     } else if constexpr (IsSharedPtr<T>::value) {
+      // The writer writes an empty pointer as null; read it back as one.
+      if (in.is_null()) {
+        value = nullptr;
+        return true;
+      }
       auto element = std::make_shared<typename T::element_type>();
       if (!FromJson(in, *element)) return false;
       value = std::move(element);

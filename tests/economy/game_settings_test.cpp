@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "economy/counting_store.h"
 #include "economy/fresh_store.h"
 #include "economy/prefs.h"
 #include "engine/audio.h"
@@ -107,22 +108,99 @@ TEST_F(GameSettingsTest, EverySetterWritesItsFieldAndStoresAtOnce) {
   }
 }
 
-TEST_F(GameSettingsTest, RecordRoundTripsWithEveryFieldChanged) {
-  GameSettings::SetConsentScreenEnabled(true);
+// Every member away from its default, so a field that does not come back from
+// the stored text shows.
+constexpr const char* CHANGED_SETTINGS_TEXT =
+    R"({"consentScreenEnabled":true,"galleryPrice":201,"priceGameEasy":101,"priceGameMedium":202,)"
+    R"("priceGameHard":303,"inGameHintsPrice":1001,"winRewardMultiplier":4,"initialCoinAmount":401,)"
+    R"("livesPerLevel":5,"iAPCoinsOpt1Amount":102,"eventsEntryPrice":-7,"eventsRewardsEasyCoins":1,)"
+    R"("eventsRewardsMedCoins":2,"eventsRewardsHardCoins":3,"eventsRewardsEasyHints":4,)"
+    R"("eventsRewardsMedHints":6,"eventsRewardsHardHints":7,"watchAdsCoinsReward":8,"watchAdsHintsReward":50,)"
+    R"("interstitialAdsIntervalTime":9,"coins":10,"hints":11,"trophiesEarnedMask":-9223372036854775807,)"
+    R"("newTrophiesEarnedMask":1099511627776,"dailyChallengesScore":12,"soundsOn":false,"hapticsOn":false,)"
+    R"("notificationsOn":false,"socialPlatformsOn":false,"completedSections":13,"flawlessCompletedSections":14,)"
+    R"("completedPortraits":15})";
+
+TEST_F(GameSettingsTest, EveryStoredMemberComesBackFromTheStoredText) {
+  Store().SetString("game-settings", CHANGED_SETTINGS_TEXT);
+  using GS = GameSettings;
+  const std::pair<const char*, long long> read[] = {
+      {"consentScreenEnabled", GS::ConsentScreenEnabled()},
+      {"galleryPrice", GS::GalleryPrice()},
+      {"priceGameEasy", GS::PriceGameEasy()},
+      {"priceGameMedium", GS::PriceGameMedium()},
+      {"priceGameHard", GS::PriceGameHard()},
+      {"inGameHintsPrice", GS::InGameHintsPrice()},
+      {"winRewardMultiplier", GS::WinRewardMultiplier()},
+      {"initialCoinAmount", GS::InitialCoinAmount()},
+      {"livesPerLevel", GS::LivesPerLevel()},
+      {"iAPCoinsOpt1Amount", GS::IAPCoinsOpt1Amount()},
+      {"eventsEntryPrice", GS::EventsEntryPrice()},
+      {"eventsRewardsEasyCoins", GS::EventsRewardsEasyCoins()},
+      {"eventsRewardsMedCoins", GS::EventsRewardsMedCoins()},
+      {"eventsRewardsHardCoins", GS::EventsRewardsHardCoins()},
+      {"eventsRewardsEasyHints", GS::EventsRewardsEasyHints()},
+      {"eventsRewardsMedHints", GS::EventsRewardsMedHints()},
+      {"eventsRewardsHardHints", GS::EventsRewardsHardHints()},
+      {"watchAdsCoinsReward", GS::WatchAdsCoinsReward()},
+      {"watchAdsHintsReward", GS::instance().watchAdsHintsReward},
+      {"interstitialAdsIntervalTime", GS::InterstitialAdsIntervalTime()},
+      {"coins", GS::Coins()},
+      {"hints", GS::Hints()},
+      {"trophiesEarnedMask", GS::TrophiesEarnedMask()},
+      {"newTrophiesEarnedMask", GS::NewTrophiesEarnedMask()},
+      {"dailyChallengesScore", GS::DailyChallengesScore()},
+      {"soundsOn", GS::SoundsOn()},
+      {"hapticsOn", GS::HapticsOn()},
+      {"notificationsOn", GS::NotificationsOn()},
+      {"socialPlatformsOn", GS::SocialPlatformsOn()},
+      {"completedSections", GS::CompletedSections()},
+      {"flawlessCompletedSections", GS::FlawlessCompletedSections()},
+      {"completedPortraits", GS::CompletedPortraits()},
+  };
+  const std::string text = CHANGED_SETTINGS_TEXT;
+  for (auto [member, value] : read) {
+    const std::string name = "\"" + std::string(member) + "\":";
+    const size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << member;
+    const size_t from = at + name.size();
+    const size_t end = text.find_first_of(",}", from);
+    const std::string raw = text.substr(from, end - from);
+    const std::string number = raw == "true" ? "1" : raw == "false" ? "0" : raw;
+    EXPECT_EQ(std::to_string(value), number) << member;
+    EXPECT_EQ(std::string(DEFAULT_SETTINGS_TEXT).find(text.substr(at, end + 1 - at)), std::string::npos)
+        << member << " must differ from its default here";
+  }
+  GameSettings::Save();
+  EXPECT_EQ(Stored(), CHANGED_SETTINGS_TEXT);
+}
+
+TEST_F(GameSettingsTest, OlderStoredTextKeepsDefaultsForMissingMembersAndIgnoresUnknownOnes) {
+  // A record stored by a version that had fewer fields, and one with a field
+  // this version does not know.
+  Store().SetString("game-settings", R"({"coins":55,"retiredField":[1,2],"soundsOn":false})");
+  engine::Log::Capture log;
+  EXPECT_EQ(GameSettings::Coins(), 55);
+  EXPECT_FALSE(GameSettings::SoundsOn());
+  EXPECT_EQ(GameSettings::Hints(), 3);
+  EXPECT_EQ(GameSettings::GalleryPrice(), 200);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+  GameSettings::Save();
+  std::string expected = DEFAULT_SETTINGS_TEXT;
+  expected.replace(expected.find(R"("coins":-1)"), 10, R"("coins":55)");
+  expected.replace(expected.find(R"("soundsOn":true)"), 15, R"("soundsOn":false)");
+  EXPECT_EQ(Stored(), expected) << "the unknown member is not carried over";
+}
+
+TEST_F(GameSettingsTest, SettersStoreOnceEachAndNeverFlush) {
+  CountingStore& store = CountingStore::Install();
+  GameSettings::ResetInstance();
   GameSettings::SetGalleryPrice(1);
   GameSettings::SetCoins(2);
-  GameSettings::SetHints(0);
-  GameSettings::SetTrophiesEarnedMask(-1);
   GameSettings::SetSoundsOn(false);
-  GameSettings::SetCompletedPortraits(9);
-  std::string text = Stored();
-  GameSettings::ResetInstance();
-  EXPECT_EQ(GameSettings::Coins(), 2);
-  EXPECT_EQ(GameSettings::Hints(), 0);
-  EXPECT_EQ(GameSettings::TrophiesEarnedMask(), -1);
-  EXPECT_FALSE(GameSettings::SoundsOn());
-  GameSettings::Save();
-  EXPECT_EQ(Stored(), text);
+  GameSettings::SetSocialPlatformsOn(false);
+  EXPECT_EQ(store.Writes("game-settings"), 4);
+  EXPECT_EQ(store.Flushes(), 0);
 }
 
 TEST_F(GameSettingsTest, BalanceEventsFollowTheSave) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/counting_store.h"
 #include "economy/fresh_store.h"
 #include "progress/level_info.h"
 
@@ -29,6 +30,18 @@ struct Sample {
     visit("mask", s.mask);
     visit("values", s.values);
     visit("level", s.level);
+  }
+};
+
+// A record holding shared records, as the level history does.
+struct Holder {
+  std::vector<std::shared_ptr<LevelInfo>> levels;
+
+ private:
+  friend class ::Prefs;
+  template <class Self, class Visit>
+  static void StoredFields(Self& s, Visit&& visit) {
+    visit("levels", s.levels);
   }
 };
 
@@ -224,14 +237,74 @@ TEST_F(PrefsTest, DamagedListsReadAsAbsentWhole) {
   EXPECT_EQ(Store().GetString("n.damaged"), nested);
 }
 
-TEST_F(PrefsTest, FirstDamagedTextStaysKeptAndLaterOnesGoToTheLog) {
-  Store().SetString("k", "{bad");
-  Prefs::LoadObject<Sample>("k");
-  Store().SetString("k", "{worse");
-  engine::Log::Capture log;
-  Prefs::LoadObject<Sample>("k");
+TEST_F(PrefsTest, EachDistinctDamagedTextIsKeptUnderItsOwnSideKey) {
+  // The game stores the record again from its default after a damaged load, so
+  // a text damaged on a later run is different player data and must survive too.
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      {"{bad", "k.damaged"},
+      {"{worse", "k.damaged-2"},
+      {"{bad", "k.damaged"},  // seen before: not copied again
+      {"{third", "k.damaged-3"},
+  };
+  for (const auto& [text, side] : runs) {
+    Store().SetString("k", text);
+    engine::Log::Capture log;
+    EXPECT_FALSE(Prefs::LoadObject<Sample>("k"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "kept under \"" + side + "\"")) << text;
+    EXPECT_EQ(Store().GetString(side), text);
+  }
   EXPECT_EQ(Store().GetString("k.damaged"), "{bad");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "{worse"));
+  EXPECT_EQ(Store().GetString("k.damaged-2"), "{worse");
+  EXPECT_FALSE(Store().HasKey("k.damaged-4"));
+}
+
+TEST_F(PrefsTest, DamagedCopiesAreBoundedAndTheRestGoToTheLog) {
+  for (int i = 1; i <= Prefs::MAX_DAMAGED_COPIES; ++i) {
+    Store().SetString("k", "{" + std::to_string(i));
+    Prefs::LoadObject<Sample>("k");
+  }
+  EXPECT_EQ(Store().GetString(Prefs::DamagedKey("k", Prefs::MAX_DAMAGED_COPIES)),
+            "{" + std::to_string(Prefs::MAX_DAMAGED_COPIES));
+  const size_t keys = Store().Keys().size();
+  Store().SetString("k", "{one too many");
+  engine::Log::Capture log;
+  EXPECT_FALSE(Prefs::LoadObject<Sample>("k"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "{one too many"));
+  EXPECT_EQ(Store().Keys().size(), keys);
+  EXPECT_EQ(Store().GetString("k.damaged"), "{1") << "earlier copies stay";
+}
+
+TEST_F(PrefsTest, EmptyPointersInAListReadBackAsEmpty) {
+  // What the writer writes must read back, or the whole record would be set
+  // aside as damaged.
+  Holder h;
+  h.levels = {std::make_shared<LevelInfo>(GameMode::Default, LevelDifficulty::Easy, 1), nullptr};
+  const std::string text = R"({"levels":[{"_gameMode":0,"_difficulty":1,"_index":1},null]})";
+  EXPECT_EQ(Prefs::Encode(h), text);
+  auto back = Prefs::Decode<Holder>(text);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->levels.size(), 2u);
+  ASSERT_TRUE(back->levels[0]);
+  EXPECT_EQ(back->levels[0]->index(), 1);
+  EXPECT_FALSE(back->levels[1]);
+}
+
+TEST_F(PrefsTest, TheSixOperationsWriteOnceAndNeverFlush) {
+  CountingStore& store = CountingStore::Install();
+  Prefs::SaveObject("o", Sample());
+  Prefs::SaveObject("o", Sample(), true);
+  Prefs::SaveIList("l", std::vector<int>{1});
+  Prefs::SaveIListNested("n", std::vector<std::vector<int>>{{1}, {}});
+  EXPECT_EQ(store.Writes("o"), 2);
+  EXPECT_EQ(store.Writes("l"), 1);
+  EXPECT_EQ(store.Writes("n"), 1);
+  store.ResetCounts();
+  EXPECT_TRUE(Prefs::LoadObject<Sample>("o", true));
+  EXPECT_TRUE(Prefs::LoadIList<std::vector<int>>("l"));
+  EXPECT_TRUE(Prefs::LoadIListNested<std::vector<int>>("n"));
+  Prefs::LoadObject<Sample>("absent", [] { return Sample(); });
+  EXPECT_EQ(store.Keys().size(), 3u) << "loading writes nothing";
+  EXPECT_EQ(store.Flushes(), 0);
 }
 
 TEST_F(PrefsTest, NumberUnderARecordKeyIsDamaged) {

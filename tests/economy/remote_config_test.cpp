@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "economy/counting_store.h"
 #include "economy/fresh_store.h"
 #include "services/remote_config_manager.h"
 
@@ -174,6 +175,73 @@ TEST_F(RemoteConfigTest, NoValuesAtAllKeepsTheHeldTuningAndStillGrants) {
   RemoteConfigManager::Init();
   EXPECT_EQ(GameSettings::InitialCoinAmount(), 90);
   EXPECT_EQ(GameSettings::Coins(), 90);
+}
+
+TEST_F(RemoteConfigTest, EveryRemoteKeyFeedsItsOwnSetting) {
+  // Distinct values, so a key wired to the wrong field shows.
+  using GS = GameSettings;
+  const std::pair<const char*, int (*)()> keys[] = {
+      {"gallery_price", &GS::GalleryPrice},
+      {"price_gameEasy", &GS::PriceGameEasy},
+      {"price_game_medium", &GS::PriceGameMedium},
+      {"price_game_hard", &GS::PriceGameHard},
+      {"in_game_hints_price", &GS::InGameHintsPrice},
+      {"win_reward_multiplier", &GS::WinRewardMultiplier},
+      {"initial_coin_amount", &GS::InitialCoinAmount},
+      {"lives_per_level", &GS::LivesPerLevel},
+      {"IAP_coins_opt1_amount", &GS::IAPCoinsOpt1Amount},
+      {"IAP_events_Entry_Price", &GS::EventsEntryPrice},
+      {"IAP_events_Rewards_Easy_Coins", &GS::EventsRewardsEasyCoins},
+      {"IAP_events_Rewards_Med_Coins", &GS::EventsRewardsMedCoins},
+      {"IAP_events_Rewards_Hard_Coins", &GS::EventsRewardsHardCoins},
+      {"IAP_events_Rewards_Easy_Hints", &GS::EventsRewardsEasyHints},
+      {"IAP_events_Rewards_Med_Hints", &GS::EventsRewardsMedHints},
+      {"IAP_events_Rewards_Hard_Hints", &GS::EventsRewardsHardHints},
+      {"watch_ads_coins_reward", &GS::WatchAdsCoinsReward},
+      {"watch_ads_hints_reward", [] { return GS::instance().watchAdsHintsReward; }},
+      {"interstitial_interval_time", &GS::InterstitialAdsIntervalTime},
+  };
+  RemoteConfigManager::Json values = RemoteConfigManager::Json::object();
+  int value = 1000;
+  for (auto [key, get] : keys) values[key] = value++;
+  values["privacy_screen_enabled"] = true;
+  ServeOnly(values.dump());
+  RemoteConfigManager::Init();
+  value = 1000;
+  for (auto [key, get] : keys) EXPECT_EQ(get(), value++) << key;
+  EXPECT_TRUE(GameSettings::ConsentScreenEnabled());
+  EXPECT_EQ(GameSettings::Coins(), 1006) << "granted from the tuned initial amount";
+}
+
+TEST_F(RemoteConfigTest, RemoteWritesNeitherStoreNorAnnounceUntilTheEnd) {
+  struct Case {
+    const char* name;
+    int storedCoins;  // -1: first start
+    int settingsWrites;
+    int coinEvents;
+  };
+  const Case cases[] = {
+      {"first start: the grant stores, then the final save", -1, 2, 1},
+      {"later start: only the final save", 25, 1, 0},
+  };
+  for (const auto& c : cases) {
+    CountingStore& store = CountingStore::Install();
+    GameSettings::ResetInstance();
+    RemoteConfigManager::Reset();
+    if (c.storedCoins != -1) GameSettings::SetCoins(c.storedCoins);
+    ServeOnly(R"({"gallery_price": 150, "lives_per_level": 5, "privacy_screen_enabled": true})");
+    store.ResetCounts();
+    int coinEvents = 0, otherEvents = 0;
+    HandlerGuard coins(GameSettings::onUpdateCoins, [&](int) { ++coinEvents; });
+    HandlerGuard hints(GameSettings::onUpdateHints, [&](int) { ++otherEvents; });
+    HandlerGuard social(GameSettings::onChangeSocialPlatforms, [&](bool) { ++otherEvents; });
+    RemoteConfigManager::Init();
+    EXPECT_EQ(store.Writes("game-settings"), c.settingsWrites) << c.name;
+    EXPECT_EQ(coinEvents, c.coinEvents) << c.name;
+    EXPECT_EQ(otherEvents, 0) << c.name;
+    EXPECT_EQ(store.Flushes(), 0) << c.name;
+    EXPECT_NE(Stored().find(R"("galleryPrice":150)"), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "economy/fresh_store.h"
@@ -36,6 +37,22 @@ TEST_F(LevelHistoryTest, NoStoredKeyGivesFiveEmptyListsAndTheFirstAddStoresIt) {
   EXPECT_EQ(level->index, 5);
   EXPECT_EQ(level->completedParts, PortraitSection::None);
   EXPECT_EQ(Stored(), R"({"easyLevels":[{"index":5,"completedParts":0}],"mediumLevels":[],"hardLevels":[],)"
+                      R"("dailyLevels":[],"eventLevels":[]})");
+}
+
+TEST_F(LevelHistoryTest, PlayingTwoSectionsStoresTheDocumentedText) {
+  LevelHistory::LoadCompletedLevels();
+  auto level = LevelHistory::AddLevel(Easy(5));
+  LevelHistory::UpdateLevel(level, PortraitSection::LowerLeft);
+  LevelHistory::UpdateLevel(level, PortraitSection::UpperLeft);
+  EXPECT_EQ(Stored(),
+            R"({"easyLevels":[{"index":5,"completedParts":3}],"mediumLevels":[],"hardLevels":[],"dailyLevels":[],"eventLevels":[]})");
+  // Each painting lands in its own difficulty's list, in start order.
+  LevelHistory::AddLevel(LevelInfo(GameMode::Default, LevelDifficulty::Hard, 40));
+  LevelHistory::AddLevel(LevelInfo(GameMode::Default, LevelDifficulty::Medium, 0));
+  LevelHistory::AddLevel(LevelInfo(GameMode::Default, LevelDifficulty::Hard, 2));
+  EXPECT_EQ(Stored(), R"({"easyLevels":[{"index":5,"completedParts":3}],"mediumLevels":[{"index":0,"completedParts":0}],)"
+                      R"("hardLevels":[{"index":40,"completedParts":0},{"index":2,"completedParts":0}],)"
                       R"("dailyLevels":[],"eventLevels":[]})");
 }
 
@@ -215,6 +232,24 @@ TEST_F(LevelHistoryTest, NotUsedRandomLevelPicksOnlyFreePaintings) {
   }
   EXPECT_GT(seen.size(), 20u) << "spread over the free paintings";
   EXPECT_EQ(LevelHistory::instance()->easyLevels.size(), 2u) << "a free pick changes nothing";
+}
+
+TEST_F(LevelHistoryTest, NotUsedRandomLevelDrawsEveryFreePaintingEvenly) {
+  Load(R"({"mediumLevels":[{"index":0,"completedParts":15},{"index":2,"completedParts":15},{"index":4,"completedParts":15}]})");
+  engine::Random::InitState(7);
+  std::map<int, int> counts;
+  const int draws = 3000;
+  for (int i = 0; i < draws; ++i) ++counts[LevelHistory::GetNotUsedRandomLevel(GameMode::Default, 6, LevelDifficulty::Medium)];
+  ASSERT_EQ(counts.size(), 3u);
+  for (int free : {1, 3, 5}) {
+    EXPECT_GT(counts[free], draws / 3 - 150) << free;
+    EXPECT_LT(counts[free], draws / 3 + 150) << free;
+  }
+  // Drawn from the shared generator: the same seed gives the same painting.
+  engine::Random::InitState(123);
+  const int first = LevelHistory::GetNotUsedRandomLevel(GameMode::Default, 42, LevelDifficulty::Medium);
+  engine::Random::InitState(123);
+  EXPECT_EQ(LevelHistory::GetNotUsedRandomLevel(GameMode::Default, 42, LevelDifficulty::Medium), first);
 }
 
 TEST_F(LevelHistoryTest, WhenEveryPaintingIsUsedACompleteOneStartsOver) {
