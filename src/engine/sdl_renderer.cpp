@@ -150,9 +150,47 @@ SdlRenderer::CachedTexture* SdlRenderer::Upload(const Texture& texture) {
       dst[x] = (uint32_t{To8(c.a)} << 24) | (uint32_t{To8(c.r)} << 16) | (uint32_t{To8(c.g)} << 8) | To8(c.b);
     }
   }
+  if (texture.filterMode == FilterMode::Bilinear) BleedIntoClearPixels(uploadBuffer_, w, h);
   SDL_UpdateTexture(entry.texture, nullptr, uploadBuffer_.data(), w * 4);
   ++stats_.uploads;
   return &entry;
+}
+
+// Straight alpha with bilinear filtering blends a shape's edge with the
+// colour of the clear pixels next to it; art stores those as black, which
+// draws a grey rim around tinted shapes. Only the uploaded copy changes: a
+// clear pixel takes the average colour of its visible neighbours (its alpha
+// stays 0), so the picture's own data keeps its meaning.
+void SdlRenderer::BleedIntoClearPixels(std::vector<uint32_t>& argb, int w, int h) {
+  bool anyClear = false, anyVisible = false;
+  for (uint32_t p : argb) {
+    if ((p >> 24) == 0) anyClear = true; else anyVisible = true;
+    if (anyClear && anyVisible) break;
+  }
+  if (!anyClear || !anyVisible) return;
+  bleedScratch_ = argb;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t& out = argb[static_cast<size_t>(y) * w + x];
+      if ((out >> 24) != 0) continue;
+      uint32_t r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        int yy = y + dy;
+        if (yy < 0 || yy >= h) continue;
+        for (int dx = -1; dx <= 1; ++dx) {
+          int xx = x + dx;
+          if (xx < 0 || xx >= w || (dx == 0 && dy == 0)) continue;
+          uint32_t q = bleedScratch_[static_cast<size_t>(yy) * w + xx];
+          if ((q >> 24) == 0) continue;
+          r += (q >> 16) & 0xff;
+          g += (q >> 8) & 0xff;
+          b += q & 0xff;
+          ++n;
+        }
+      }
+      if (n > 0) out = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+    }
+  }
 }
 
 void SdlRenderer::Copy(SDL_Texture* texture, int textureHeight, Rect src, Rect dst) {
@@ -284,10 +322,17 @@ SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& 
         y0 = std::clamp(y0, k.sy, k.sy + k.sh - 1);
         const Color &c00 = texel(x0, y0), &c10 = texel(x1, y0), &c01 = texel(x0, y1), &c11 = texel(x1, y1);
         float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
-        c = Color(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11,
-                  c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11,
-                  c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11,
-                  c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11);
+        // Colours weighted by their alpha: a clear texel's colour must not
+        // bleed into the edge of a shape (no dark rim around tinted art).
+        float a00 = w00 * c00.a, a10 = w10 * c10.a, a01 = w01 * c01.a, a11 = w11 * c11.a;
+        float alpha = a00 + a10 + a01 + a11;
+        if (alpha > 0) {
+          c = Color((c00.r * a00 + c10.r * a10 + c01.r * a01 + c11.r * a11) / alpha,
+                    (c00.g * a00 + c10.g * a10 + c01.g * a01 + c11.g * a11) / alpha,
+                    (c00.b * a00 + c10.b * a10 + c01.b * a01 + c11.b * a11) / alpha, alpha);
+        } else {
+          c = Color(0, 0, 0, 0);
+        }
       }
       out[x] = (uint32_t{To8(c.a * ta)} << 24) | (uint32_t{To8(c.r * tr)} << 16) | (uint32_t{To8(c.g * tg)} << 8) |
                To8(c.b * tb);

@@ -97,6 +97,7 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
   void EvictVariants(bool all);
 
+  void BleedIntoClearPixels(std::vector<uint32_t>& argb, int w, int h);
   CachedTexture* Upload(const Texture& texture);
   SDL_Texture* BackingFor(RenderTexture& picture);
   // Copies src of a texture into dst (both bottom-left based, in the
@@ -141,6 +142,7 @@ class SdlRenderer final : public Renderer {
   size_t variantPixels_ = 0;
 
   std::vector<uint32_t> uploadBuffer_;
+  std::vector<uint32_t> bleedScratch_;
   std::vector<uint8_t> frameCopy_;
   int frameCopyWidth_ = 0, frameCopyHeight_ = 0;
 };

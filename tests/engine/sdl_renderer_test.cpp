@@ -296,3 +296,26 @@ TEST(HeadlessPlatformTest, ResizeQueuesAResizedEvent) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, InputEvent::Type::Resized);
 }
+
+TEST_F(SdlRendererTest, ScaledArtHasNoDarkRimFromItsClearPixels) {
+  // A white shape whose clear surroundings are stored black, as art is.
+  Texture art(4, 4, Color(0, 0, 0, 0));
+  for (int y = 1; y < 3; ++y)
+    for (int x = 1; x < 3; ++x) art.SetPixel(x, y, Color::White());
+  art.filterMode = FilterMode::Bilinear;
+  // Drawn twice in a row: the second frame may take the renderer's ready-made copy.
+  for (int frame = 0; frame < 2; ++frame) {
+    r.BeginFrame(Color::White());
+    r.DrawTexture(art, Rect(0, 0, 4, 4), Rect(8, 4, 40, 40), Color::White());
+    r.EndFrame();
+    auto shot = r.ReadPixels();
+    ASSERT_TRUE(shot);
+    int darkest = 255;
+    for (int y = 4; y < 44; ++y)
+      for (int x = 8; x < 48; ++x) {
+        Color c = shot->GetPixel(x, y);
+        darkest = std::min(darkest, static_cast<int>(std::lround(std::min({c.r, c.g, c.b}) * 255)));
+      }
+    EXPECT_GE(darkest, 250) << "white over white must stay white (frame " << frame << ")";
+  }
+}
