@@ -1,6 +1,7 @@
 #include "galleries/galleries_manager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "galleries/gallery_painting_frame.h"
 #include "galleries/gallery_room.h"
 #include "services/rewarded_offers.h"
+#include "ui/scroll_rect_snap.h"
 #include "ui/sfx.h"
 
 using engine::Log;
@@ -151,13 +153,14 @@ bool GalleriesManager::HangWaitingPaintings() {
   return hung;
 }
 
-void GalleriesManager::BuildView() {
+void GalleriesManager::BuildView(int32_t firstRoom) {
   Gallery* view = galleryPrefab.Instantiate(galleryParent.Get());
   if (!view) {
     Log::Error("The gallery template built nothing", this);
     return;
   }
   galleryInstance = view;
+  pending_.clear();
   for (size_t i = 0; i < acquiredGalleries.size(); ++i) {
     GalleryRoom* room = view->AddGalleryRoom(acquiredGalleries[i]);
     if (!room) continue;
@@ -167,14 +170,75 @@ void GalleriesManager::BuildView() {
       Log::Warning("Room " + std::to_string(i) + " lists " + std::to_string(wall.size()) + " paintings for " +
                        std::to_string(frames) + " frames; showing the first ones",
                    this);
-    std::vector<std::pair<engine::TexturePtr, bool>> paintings;
-    for (size_t j = 0; j < wall.size() && j < frames; ++j) paintings.emplace_back(PaintingPicture(wall[j]), false);
-    room->AddPaintings(paintings);
+    const size_t shown = std::min(wall.size(), frames);
+    if (static_cast<int32_t>(i) == firstRoom) {
+      std::vector<std::pair<engine::TexturePtr, bool>> paintings;
+      for (size_t j = 0; j < shown; ++j) paintings.emplace_back(PaintingPicture(wall[j]), false);
+      room->AddPaintings(paintings);
+    } else {
+      // Decoding forty pictures would hold up the first frame: the others follow in turn.
+      room->ReservePaintings(static_cast<int32_t>(shown));
+      for (size_t j = 0; j < shown; ++j)
+        pending_.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j), wall[j]});
+    }
+  }
+  loader_.Stop();
+  if (!pending_.empty()) loader_ = StartRoutine(LoadPicturesInTurn());
+}
+
+bool GalleriesManager::LoadPending(int32_t room, bool wholeRoom) {
+  Gallery* view = galleryInstance.Get();
+  bool any = false;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->room != room) {
+      ++it;
+      continue;
+    }
+    GalleryPaintingFrame* frame = nullptr;
+    if (view && room < static_cast<int32_t>(view->rooms.size()) && view->rooms[room]) {
+      auto& frames = view->rooms[room]->paintingFrames;
+      if (it->slot < static_cast<int32_t>(frames.size())) frame = frames[it->slot].Get();
+    }
+    if (frame && frame->IsPending()) frame->Set(PaintingPicture(it->level));
+    it = pending_.erase(it);
+    any = true;
+    if (!wholeRoom) break;
+  }
+  return any;
+}
+
+engine::Routine GalleriesManager::LoadPicturesInTurn() {
+  while (!pending_.empty()) {
+    co_await engine::NextFrame{};
+    Gallery* view = galleryInstance.Get();
+    if (!view) co_return;
+    // The room in sight (the nearest one while a finger drags the pages).
+    int32_t current = view->CurrentRoom();
+    if (ScrollRectSnap* snap = view->scrollRectSnap.Get(); snap && snap->IsDragging()) {
+      int32_t nearest = current;
+      engine::Vector2 offset;
+      if (snap->GetCloserElement(snap->ElementCount(), nearest, offset)) current = nearest;
+    }
+    if (LoadPending(current, /*wholeRoom=*/true)) continue;
+    // Otherwise one picture of the nearest room still waiting.
+    auto nearest = std::min_element(pending_.begin(), pending_.end(), [current](const auto& a, const auto& b) {
+      return std::abs(a.room - current) < std::abs(b.room - current);
+    });
+    if (nearest != pending_.end()) LoadPending(nearest->room, /*wholeRoom=*/false);
   }
 }
 
 void GalleriesManager::ShowGallery(std::optional<LevelInfo> levelToAdd) {
-  if (!galleryInstance) BuildView();
+  if (!galleryInstance) {
+    // The room the view will show first: where a new painting goes, the last
+    // room when one is waiting for a frame, else the first.
+    int32_t first = 0;
+    if (levelToAdd || !levelsToBeAdded.empty()) {
+      first = GetFirstRoomWithEmptySlot();
+      if (first < 0) first = static_cast<int32_t>(acquiredGalleries.size()) - 1;
+    }
+    BuildView(first);
+  }
   // Paintings left waiting earlier come first, wherever a frame is free now.
   HangWaitingPaintings();
   if (levelToAdd && !SavePainting(levelToAdd)) {
@@ -202,6 +266,7 @@ void GalleriesManager::CloseGallery() {
   view->node()->SetActive(false);
   engine::Node::Destroy(view->node());
   galleryInstance.Reset();
+  pending_.clear();
 
   // Each painting once, even when the same picture hangs twice.
   std::set<std::pair<LevelDifficulty, int>> unloaded;

@@ -58,6 +58,8 @@ class GalleriesManager : public engine::Component {
 
   // Reads the stored lists again (start-up; tests).
   void Load();
+  // Paintings of the open view whose pictures are still to be loaded.
+  size_t PendingPictureCount() const { return pending_.size(); }
 
  protected:
   void Awake() override;
@@ -67,8 +69,21 @@ class GalleriesManager : public engine::Component {
   // Hangs waiting paintings while there are free frames; true when any was hung.
   bool HangWaitingPaintings();
   void SaveWaiting();
-  void BuildView();
+  // The view with every room; the pictures of `firstRoom` at once, the
+  // others one per frame from then on, the room in sight first.
+  void BuildView(int32_t firstRoom);
+  engine::Routine LoadPicturesInTurn();
+  // Loads one pending picture (the whole room when `wholeRoom`); false when none is left there.
+  bool LoadPending(int32_t room, bool wholeRoom);
   engine::Routine ReleasePictures(std::vector<std::weak_ptr<engine::Texture>> pictures);
+
+  struct PendingPicture {
+    int32_t room = 0;
+    int32_t slot = 0;
+    LevelInfo level;
+  };
+  std::vector<PendingPicture> pending_;
+  engine::RoutineHandle loader_;
 
   inline static engine::Ref<GalleriesManager> instance;
 };

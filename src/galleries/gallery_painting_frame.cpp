@@ -14,6 +14,7 @@
 
 void GalleryPaintingFrame::SetEmpty() {
   empty_ = true;
+  pending_ = false;
   if (engine::TextureImage* painting = image.Get()) {
     painting->node()->SetActive(false);
     painting->texture.reset();
@@ -32,8 +33,20 @@ void GalleryPaintingFrame::SetPainting(engine::TexturePtr picture, bool isNew) {
   }
 }
 
+void GalleryPaintingFrame::SetPending() {
+  empty_ = false;
+  pending_ = true;
+  if (engine::Image* f = frame.Get()) f->sprite = frameSprite;
+  if (engine::Node* decoration = emptyDecoration.Get()) decoration->SetActive(false);
+  if (engine::TextureImage* painting = image.Get()) {
+    painting->node()->SetActive(false);
+    painting->texture.reset();
+  }
+}
+
 void GalleryPaintingFrame::Set(engine::TexturePtr picture) {
   empty_ = false;
+  pending_ = false;
   if (engine::Image* f = frame.Get()) f->sprite = frameSprite;
   if (engine::Node* decoration = emptyDecoration.Get()) decoration->SetActive(false);
   if (engine::TextureImage* painting = image.Get()) {

@@ -37,11 +37,15 @@ class GalleryPaintingFrame : public engine::Component {
   // No picture: empty. A new picture: the hanging animation. Otherwise at once.
   void SetPainting(engine::TexturePtr picture, bool isNew);
   void Set(engine::TexturePtr picture);
+  // Holds a painting whose picture is still on its way: the frame without
+  // the painting. Set() puts the picture in.
+  void SetPending();
   engine::RoutineHandle UnlockAnimation(engine::TexturePtr picture);
   // Developer command: plays the hanging without a picture.
   void PlayUnlockAnimation() { UnlockAnimation(nullptr); }
 
   bool IsEmpty() const { return empty_; }
+  bool IsPending() const { return pending_; }
   bool IsAnimating() const { return animation_.Running(); }
   // The burst made by the last hanging (null before it, or once it ended).
   ParticleImage* LastBurst() const { return burst_.Get(); }
@@ -51,6 +55,7 @@ class GalleryPaintingFrame : public engine::Component {
   engine::Routine UnlockRoutine(engine::TexturePtr picture);
 
   bool empty_ = true;
+  bool pending_ = false;
   engine::RoutineHandle animation_;
   engine::Ref<ParticleImage> burst_;
 };

@@ -40,6 +40,20 @@ bool GalleryRoom::Set(engine::TexturePtr backgroundPicture, const std::vector<en
   return true;
 }
 
+bool GalleryRoom::ReservePaintings(int32_t count) {
+  if (count > paintingSlotsEmpty()) {
+    engine::Log::Error(
+        "The amount of paintings you're trying to set is higher than the empty paintings slots left in this gallery room",
+        this);
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (GalleryPaintingFrame* frame = paintingFrames[paintingSlotsFilled].Get()) frame->SetPending();
+    ++paintingSlotsFilled;
+  }
+  return true;
+}
+
 bool GalleryRoom::AddPaintings(const std::vector<std::pair<engine::TexturePtr, bool>>& paintings) {
   if (static_cast<int32_t>(paintings.size()) > paintingSlotsEmpty()) {
     engine::Log::Error(

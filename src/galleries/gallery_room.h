@@ -29,6 +29,9 @@ class GalleryRoom : public engine::Component {
   // Hangs each (picture, isNew) in the next free frame, in order. False
   // (logged, nothing hung) when there are more than the free frames.
   bool AddPaintings(const std::vector<std::pair<engine::TexturePtr, bool>>& paintings);
+  // Takes the next `count` free frames for paintings whose pictures come
+  // later (GalleryPaintingFrame::SetPending); the same check as AddPaintings.
+  bool ReservePaintings(int32_t count);
 
  protected:
   // A room fills one page: the screen's width.

@@ -23,7 +23,7 @@ class GalleryViewTest : public GalleryTest {
     int next = 0;
     for (int r = 0; r < rooms; ++r) {
       if (r > 0) manager->AddGallery();
-      for (int i = 0; i < 4; ++i) ASSERT_TRUE(manager->SavePainting(Painting(next++)));
+      for (int i = 0; i < 4; ++i) ASSERT_TRUE(manager->SavePainting(Painting(next++ % 12)));
     }
   }
 };
@@ -104,6 +104,7 @@ TEST_F(GalleryViewTest, ReopeningShowsEveryStoredPaintingWithoutAnimation) {
 
   manager = MakeManager();
   manager->ShowGallery();
+  Settle(0.2f);  // the second room's picture follows a frame later
   ASSERT_EQ(View()->rooms.size(), 2u);
   for (size_t slot = 0; slot < 4; ++slot) {
     EXPECT_FALSE(Frame(0, slot)->IsAnimating());
@@ -120,6 +121,47 @@ TEST_F(GalleryViewTest, ReopeningShowsEveryStoredPaintingWithoutAnimation) {
   EXPECT_EQ(Frame(1, 1)->frame->sprite, Frame(1, 1)->emptyFrameSprite);
   EXPECT_EQ(Frame(1, 0)->frame->sprite, Frame(1, 0)->frameSprite);
   EXPECT_EQ(AssetLoader::LevelLoadCount(), 5);
+}
+
+TEST_F(GalleryViewTest, OnlyTheRoomInSightIsLoadedForTheFirstFrameTheOthersFollowNearestFirst) {
+  GalleriesManager* manager = MakeManager();
+  Fill(manager, 6);  // 24 paintings, Easy 0-11 twice over
+  DropManager(manager);
+  AssetLoader::ResetForTests();
+  manager = MakeManager();
+  manager->ShowGallery();
+  EXPECT_EQ(AssetLoader::LevelLoadCount(), 4) << "the first room only";
+  EXPECT_EQ(manager->PendingPictureCount(), 20u);
+  for (size_t slot = 0; slot < 4; ++slot) {
+    EXPECT_FALSE(Frame(0, slot)->IsPending());
+    EXPECT_TRUE(Frame(5, slot)->IsPending());
+    EXPECT_FALSE(Frame(5, slot)->IsEmpty()) << "a pending painting still counts as hung";
+  }
+  EXPECT_TRUE(View()->rooms[5]->isFull());
+
+  // A jump to the far end: that room comes in whole on the next frame.
+  Snap()->GoToElement(5);
+  FrameLoop::RunFrames(2);
+  for (size_t slot = 0; slot < 4; ++slot) EXPECT_FALSE(Frame(5, slot)->IsPending());
+  EXPECT_TRUE(Frame(2, 0)->IsPending());
+  EXPECT_FALSE(Frame(4, 0)->IsPending()) << "then the nearest rooms";
+
+  FrameLoop::RunFrames(30);
+  EXPECT_EQ(manager->PendingPictureCount(), 0u);
+  for (size_t room = 0; room < 6; ++room)
+    for (size_t slot = 0; slot < 4; ++slot) {
+      EXPECT_FALSE(Frame(room, slot)->IsPending());
+      EXPECT_TRUE(Frame(room, slot)->image->texture) << room << "/" << slot;
+    }
+
+  // Closing with pictures still pending stops the loading.
+  manager->CloseGallery();
+  FrameLoop::RunFrames(3);
+  AssetLoader::ResetForTests();
+  manager->ShowGallery();
+  manager->CloseGallery();
+  FrameLoop::RunFrames(10);
+  EXPECT_EQ(AssetLoader::LevelLoadCount(), 4);
 }
 
 TEST_F(GalleryViewTest, ANewPaintingDropsFromTheMiddleOfTheScreenIntoItsFrame) {
