@@ -1,10 +1,13 @@
 #include "progress/complete_portrait_ui.h"
 
+#include <string>
+
 #include "core/level_manager.h"
 #include "engine/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/particle_effect.h"
 #include "galleries/galleries_manager.h"
+#include "galleries/level_selector_ui.h"
 #include "helpers/game_debug.h"
 #include "progress/complete_portrait.h"
 #include "ui/canvas_transition_animator.h"
@@ -93,8 +96,17 @@ engine::Routine CompletePortraitUI::CompletionSequence(AssetLoader::LevelImage l
 }
 
 void CompletePortraitUI::PlayNext() {
+  const LevelDifficulty difficulty = LevelManager::currentLevelInfo.difficulty();
+  // Hiding this screen with nothing to start would leave the player on an
+  // empty screen: the menu is the way on then.
+  std::string reason;
+  if (!LevelSelectorUI::CanStartLevel(difficulty, &reason)) {
+    GameDebug::LogWarning("No next level to play (" + reason + "); back to the menu", this);
+    BackToMainMenu();
+    return;
+  }
   Hide();
-  LevelManager::StartGame(LevelManager::currentLevelInfo.difficulty());
+  LevelManager::StartGame(difficulty);
 }
 
 void CompletePortraitUI::AddToGallery() {

@@ -107,7 +107,7 @@ engine::Label* PlayCaption(engine::Button* button) {
 // --- the main panel ----------------------------------------------------------
 
 engine::Button* CoinsChip(Node* panel, engine::Button*& addButton) {
-  Node* chip = game_ui::Place(panel, "Coins", {1, 1}, {-48, -179}, {316, 100}, {1, 0.5f});
+  Node* chip = game_ui::Place(panel, "Coins", {1, 1}, {-48, -179}, {360, 100}, {1, 0.5f});
   Node* shadow = Node::Create("Shadow", chip);
   shadow->rect.Stretch(-1, -5, -1, 0);
   game_ui::AddImage(shadow, game_ui::Sliced("shape-rounded-48", 48, 48, 48, 48), SHADOW.WithAlpha(0.05f));
@@ -117,7 +117,7 @@ engine::Button* CoinsChip(Node* panel, engine::Button*& addButton) {
 
   Node* coin = game_ui::Place(chip, "Coin", {0, 0.5f}, {14, 0}, {76, 76}, {0, 0.5f});
   game_ui::AddImage(coin, game_ui::Sprite("coin"));
-  Node* amount = game_ui::Place(chip, "Amount", {0, 0.5f}, {104, 0}, {120, 80}, {0, 0.5f});
+  Node* amount = game_ui::Place(chip, "Amount", {0, 0.5f}, {102, 0}, {158, 80}, {0, 0.5f});
   auto* label = amount->AddComponent<engine::Label>();
   label->fontSize = 52;
   label->bold = true;
