@@ -167,6 +167,21 @@ TEST_F(CompletionTest, PlayNextAfterACompletePaintingStartsANewOne) {
   EXPECT_EQ(manager->currentLevelSection, PortraitSection::LowerLeft);
 }
 
+// The tutorial's painting has no difficulty to play on in: the menu instead
+// of an empty screen.
+TEST_F(CompletionTest, PlayNextWithNothingToStartGoesToTheMenu) {
+  LevelManager::currentLevelInfo = LevelInfo();
+  menuPanel->HideImmediate();
+  screen->Show(images, PortraitSection::None, PortraitSection::All);
+  FrameLoop::RunSeconds(0.5f);
+  engine::Log::Capture log;
+  screen->PlayNext();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No next level to play"));
+  EXPECT_TRUE(menuPanel->node()->activeSelf());
+  EXPECT_TRUE(screen->canvasAnimator->IsHiding());
+  EXPECT_NE(GameManager::GameState(), GameState::Playing);
+}
+
 TEST_F(CompletionTest, BothMenuButtonsHideTheScreenAndShowTheMenu) {
   struct Case {
     PortraitSection completed, added;
