@@ -176,14 +176,14 @@ void GalleriesManager::BuildView(int32_t firstRoom) {
       for (size_t j = 0; j < shown; ++j) paintings.emplace_back(PaintingPicture(wall[j]), false);
       room->AddPaintings(paintings);
     } else {
-      // Decoding forty pictures would hold up the first frame: the others follow in turn.
+      // Decoding forty pictures would hold up the first frame: the others follow as they come near.
       room->ReservePaintings(static_cast<int32_t>(shown));
       for (size_t j = 0; j < shown; ++j)
         pending_.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j), wall[j]});
     }
   }
   loader_.Stop();
-  if (!pending_.empty()) loader_ = StartRoutine(LoadPicturesInTurn());
+  loader_ = StartRoutine(KeepPicturesNearby());
 }
 
 bool GalleriesManager::LoadPending(int32_t room, bool wholeRoom) {
@@ -207,8 +207,8 @@ bool GalleriesManager::LoadPending(int32_t room, bool wholeRoom) {
   return any;
 }
 
-engine::Routine GalleriesManager::LoadPicturesInTurn() {
-  while (!pending_.empty()) {
+engine::Routine GalleriesManager::KeepPicturesNearby() {
+  while (true) {
     co_await engine::NextFrame{};
     Gallery* view = galleryInstance.Get();
     if (!view) co_return;
@@ -219,13 +219,58 @@ engine::Routine GalleriesManager::LoadPicturesInTurn() {
       engine::Vector2 offset;
       if (snap->GetCloserElement(snap->ElementCount(), nearest, offset)) current = nearest;
     }
+    ReleaseFarRooms(current);
     if (LoadPending(current, /*wholeRoom=*/true)) continue;
-    // Otherwise one picture of the nearest room still waiting.
-    auto nearest = std::min_element(pending_.begin(), pending_.end(), [current](const auto& a, const auto& b) {
-      return std::abs(a.room - current) < std::abs(b.room - current);
-    });
+    // Otherwise one picture of the nearest neighbour still waiting.
+    auto nearest = pending_.end();
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+      if (std::abs(it->room - current) > LOADED_NEIGHBOURS) continue;
+      if (nearest == pending_.end() || std::abs(it->room - current) < std::abs(nearest->room - current)) nearest = it;
+    }
     if (nearest != pending_.end()) LoadPending(nearest->room, /*wholeRoom=*/false);
   }
+}
+
+void GalleriesManager::ReleaseFarRooms(int32_t current) {
+  Gallery* view = galleryInstance.Get();
+  if (!view) return;
+  std::vector<LevelInfo> released;
+  std::vector<std::weak_ptr<engine::Texture>> pictures;
+  const int32_t rooms = static_cast<int32_t>(std::min(view->rooms.size(), savedGalleriesPaintings.size()));
+  for (int32_t r = 0; r < rooms; ++r) {
+    // One room of slack, so that paging back and forth does not load and drop the same pictures.
+    if (std::abs(r - current) <= LOADED_NEIGHBOURS + 1 || !view->rooms[r]) continue;
+    auto& frames = view->rooms[r]->paintingFrames;
+    const auto& wall = savedGalleriesPaintings[r];
+    for (int32_t slot = 0; slot < static_cast<int32_t>(frames.size()) && slot < static_cast<int32_t>(wall.size()); ++slot) {
+      GalleryPaintingFrame* frame = frames[slot].Get();
+      if (!frame || frame->IsEmpty() || frame->IsPending() || frame->IsAnimating()) continue;
+      if (frame->image && frame->image->texture) pictures.push_back(frame->image->texture);
+      frame->SetPending();
+      pending_.push_back({r, slot, wall[slot]});
+      released.push_back(wall[slot]);
+    }
+  }
+  if (released.empty()) return;
+  // Unloaded unless a frame still in sight shows the same painting.
+  for (const LevelInfo& level : released) {
+    bool shown = false;
+    for (int32_t r = 0; r < rooms && !shown; ++r) {
+      if (!view->rooms[r]) continue;
+      const auto& frames = view->rooms[r]->paintingFrames;
+      const auto& wall = savedGalleriesPaintings[r];
+      for (size_t slot = 0; slot < frames.size() && slot < wall.size(); ++slot) {
+        const GalleryPaintingFrame* frame = frames[slot].Get();
+        if (frame && !frame->IsEmpty() && !frame->IsPending() && wall[slot].difficulty() == level.difficulty() &&
+            wall[slot].index() == level.index()) {
+          shown = true;
+          break;
+        }
+      }
+    }
+    if (!shown) AssetLoader::UnloadLevel(level);
+  }
+  StartRoutine(ReleasePictures(std::move(pictures)));
 }
 
 void GalleriesManager::ShowGallery(std::optional<LevelInfo> levelToAdd) {

@@ -26,6 +26,10 @@ class Gallery;
 class GalleriesManager : public engine::Component {
  public:
   static constexpr int32_t MAX_PAINTINGS_PER_ROOM = 4;
+  // Rooms on each side of the one in sight whose pictures are kept loaded;
+  // one room further on they are let go again, so memory stays bounded
+  // however many rooms there are.
+  static constexpr int32_t LOADED_NEIGHBOURS = 1;
 
   static GalleriesManager* Instance() { return instance.Get(); }
 
@@ -69,12 +73,16 @@ class GalleriesManager : public engine::Component {
   // Hangs waiting paintings while there are free frames; true when any was hung.
   bool HangWaitingPaintings();
   void SaveWaiting();
-  // The view with every room; the pictures of `firstRoom` at once, the
-  // others one per frame from then on, the room in sight first.
+  // The view with every room; the pictures of `firstRoom` at once, those of
+  // its neighbours in the frames after.
   void BuildView(int32_t firstRoom);
-  engine::Routine LoadPicturesInTurn();
+  // While the view is open: the room in sight and its neighbours get their
+  // pictures (the room in sight whole, the others one per frame); rooms
+  // further away give theirs back.
+  engine::Routine KeepPicturesNearby();
   // Loads one pending picture (the whole room when `wholeRoom`); false when none is left there.
   bool LoadPending(int32_t room, bool wholeRoom);
+  void ReleaseFarRooms(int32_t current);
   engine::Routine ReleasePictures(std::vector<std::weak_ptr<engine::Texture>> pictures);
 
   struct PendingPicture {

@@ -123,14 +123,14 @@ TEST_F(GalleryViewTest, ReopeningShowsEveryStoredPaintingWithoutAnimation) {
   EXPECT_EQ(AssetLoader::LevelLoadCount(), 5);
 }
 
-TEST_F(GalleryViewTest, OnlyTheRoomInSightIsLoadedForTheFirstFrameTheOthersFollowNearestFirst) {
+TEST_F(GalleryViewTest, OnlyTheRoomsNearTheOneInSightHoldTheirPictures) {
   GalleriesManager* manager = MakeManager();
   Fill(manager, 6);  // 24 paintings, Easy 0-11 twice over
   DropManager(manager);
   AssetLoader::ResetForTests();
   manager = MakeManager();
   manager->ShowGallery();
-  EXPECT_EQ(AssetLoader::LevelLoadCount(), 4) << "the first room only";
+  EXPECT_EQ(AssetLoader::LevelLoadCount(), 4) << "the room in sight only, for the first frame";
   EXPECT_EQ(manager->PendingPictureCount(), 20u);
   for (size_t slot = 0; slot < 4; ++slot) {
     EXPECT_FALSE(Frame(0, slot)->IsPending());
@@ -138,21 +138,33 @@ TEST_F(GalleryViewTest, OnlyTheRoomInSightIsLoadedForTheFirstFrameTheOthersFollo
     EXPECT_FALSE(Frame(5, slot)->IsEmpty()) << "a pending painting still counts as hung";
   }
   EXPECT_TRUE(View()->rooms[5]->isFull());
+  auto loaded = [this](size_t room) {
+    for (size_t slot = 0; slot < 4; ++slot)
+      if (Frame(room, slot)->IsPending() || !Frame(room, slot)->image->texture) return false;
+    return true;
+  };
+  FrameLoop::RunFrames(10);
+  EXPECT_TRUE(loaded(1)) << "the neighbour follows";
+  EXPECT_FALSE(loaded(2)) << "further rooms wait";
 
-  // A jump to the far end: that room comes in whole on the next frame.
+  // A jump to the far end: that room comes in whole on the next frame, its
+  // neighbour after it, and the rooms left behind let theirs go.
+  std::weak_ptr<Texture> firstRoomPicture = Frame(0, 0)->image->texture;
   Snap()->GoToElement(5);
   FrameLoop::RunFrames(2);
-  for (size_t slot = 0; slot < 4; ++slot) EXPECT_FALSE(Frame(5, slot)->IsPending());
-  EXPECT_TRUE(Frame(2, 0)->IsPending());
-  EXPECT_FALSE(Frame(4, 0)->IsPending()) << "then the nearest rooms";
+  EXPECT_TRUE(loaded(5));
+  FrameLoop::RunFrames(10);
+  EXPECT_TRUE(loaded(4));
+  EXPECT_FALSE(loaded(3));
+  EXPECT_TRUE(Frame(0, 0)->IsPending());
+  EXPECT_TRUE(Frame(1, 0)->IsPending());
+  EXPECT_TRUE(firstRoomPicture.expired()) << "room 0 shows Easy 0-3, which nothing near shows";
 
-  FrameLoop::RunFrames(30);
-  EXPECT_EQ(manager->PendingPictureCount(), 0u);
-  for (size_t room = 0; room < 6; ++room)
-    for (size_t slot = 0; slot < 4; ++slot) {
-      EXPECT_FALSE(Frame(room, slot)->IsPending());
-      EXPECT_TRUE(Frame(room, slot)->image->texture) << room << "/" << slot;
-    }
+  // Back at the start, the pictures come again.
+  Snap()->GoToElement(0);
+  FrameLoop::RunFrames(12);
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(loaded(1));
 
   // Closing with pictures still pending stops the loading.
   manager->CloseGallery();
