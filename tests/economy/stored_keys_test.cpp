@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "daily/daily_challenges.h"
 #include "daily/daily_keys.h"
 #include "economy/economy_keys.h"
 #include "economy/game_settings.h"
@@ -51,6 +52,20 @@ TEST(StoredKeysTest, ConstantsHoldTheStoredTexts) {
   }
   EXPECT_EQ(Prefs::NESTED_SEPARATOR, '\x1f');
   EXPECT_EQ(Prefs::FormatKey(NonogramEventsStateKeys::PREFS_STARTED_EVENT, {3}), "started-3");
+}
+
+TEST(StoredKeysTest, FormatKeysAsTheyAreStored) {
+  using namespace std::chrono;
+  const std::pair<std::string, const char*> keys[] = {
+      {DailyChallenges::GenerateSaveCode(year{2021} / March / 1), "2021-03"},
+      {DailyChallenges::GenerateSaveCode(year{2020} / December / 31), "2020-12"},
+      {DailyChallenges::GenerateSaveCode(year{2025} / April / 9), "2025-04"},
+      {Prefs::FormatKey(NonogramEventsStateKeys::PREFS_STARTED_EVENT, {1234567}), "started-1234567"},
+      {Prefs::FormatKey(NonogramEventsStateKeys::PREFS_EVENT_CURRENT_LEVEL_STAGE, {0}), "curlevel-0"},
+      {Prefs::FormatKey(NonogramEventPostcardKeys::PLAYED_COMPLETED_LEVEL_ANIMATION, {12, 0, 3}),
+       "postcard-win-anim-12,0,3"},
+  };
+  for (const auto& [key, text] : keys) EXPECT_EQ(key, text);
 }
 
 }  // namespace
