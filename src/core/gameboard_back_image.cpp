@@ -54,7 +54,7 @@ engine::Routine GameboardBackImage::InputModeChangeAnimation(bool square) {
   const int W = Width();
   const int H = Height();
   PixelLayer layer = CreatePixelLayer();
-  const ColorGradient& gradient = square ? squareModeColor : crossModeColor;
+  const engine::Gradient& gradient = square ? squareModeColor : crossModeColor;
   const float L = clickModeIndividualLayerAnimationTime;
   const float D = L * clickModeOffset;
   // The sweep rises row by row; its length follows the picture's width, as the boards are square.

@@ -3,7 +3,7 @@
 // across it, spreading out from the guessed cell, and a sweep rises over it
 // when the marking mode changes.
 #include "engine/routine.h"
-#include "core/color_gradient.h"
+#include "engine/ui/gradient.h"
 #include "progress/pixel_animated_image.h"
 
 class GameboardBackImage : public PixelAnimatedImage {
@@ -11,9 +11,9 @@ class GameboardBackImage : public PixelAnimatedImage {
   // Set while authoring.
   float individualLayerAnimationTime = 0.5f;
   float offset = 0.15f;
-  ColorGradient color;
-  ColorGradient squareModeColor;
-  ColorGradient crossModeColor;
+  engine::Gradient color;
+  engine::Gradient squareModeColor;
+  engine::Gradient crossModeColor;
   float clickModeIndividualLayerAnimationTime = 0.5f;
   float clickModeOffset = 0.15f;
 

@@ -28,7 +28,10 @@ void RowHint::SetNumbers(const SquareSequence& sequence, GameBoardSize boardSize
       engine::Log::Error("RowHint has no number template", this);
       break;
     }
-    if (first) openTextColor_ = label->color;
+    if (first) {
+      openTextColor_ = label->color;
+      openTextBold_ = label->bold;
+    }
     first = false;
     label->text = std::to_string(run.count);
     label->node()->rect.sizeDelta = textSize;
@@ -44,14 +47,20 @@ void RowHint::SetHintFinished(int index) {
   }
   if (finishedHints_[static_cast<size_t>(index)]) return;
   if (static_cast<size_t>(index) < hints_.size())
-    if (engine::Label* label = hints_[static_cast<size_t>(index)].Get()) label->color = completedTextColor;
+    if (engine::Label* label = hints_[static_cast<size_t>(index)].Get()) {
+      label->color = completedTextColor;
+      if (completedTextRegular) label->bold = false;
+    }
   finishedHints_[static_cast<size_t>(index)] = true;
 }
 
 void RowHint::ClearHint() {
   std::fill(finishedHints_.begin(), finishedHints_.end(), false);
   for (auto& ref : hints_)
-    if (engine::Label* label = ref.Get()) label->color = openTextColor_;
+    if (engine::Label* label = ref.Get()) {
+      label->color = openTextColor_;
+      label->bold = openTextBold_;
+    }
 }
 
 bool RowHint::IsCompleted() const {

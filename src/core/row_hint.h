@@ -26,6 +26,9 @@ class RowHint : public engine::Component {
   engine::Ref<engine::Image> background;
   float animationTime = 1.f;
   engine::Color completedTextColor{0.5f, 0.5f, 0.5f, 1};
+  // Finished numbers also drop to the regular weight, so they differ from open
+  // ones by more than colour. Off unless the template asks for it.
+  bool completedTextRegular = false;
   engine::Color animationColor{0, 1, 1, 1};
   engine::Vector2 textSize10x10{40, 40};
   engine::Vector2 textSize15x15{30, 30};
@@ -55,5 +58,6 @@ class RowHint : public engine::Component {
   std::vector<engine::Ref<engine::Label>> hints_;
   std::vector<bool> finishedHints_;
   engine::Color openTextColor_ = engine::Color::Black();
+  bool openTextBold_ = false;
   engine::RoutineHandle pulse_;
 };

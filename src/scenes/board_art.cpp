@@ -146,6 +146,22 @@ engine::SpritePtr ClueBand(int cells, bool rows, int width, int height, float ra
   return Finish(texture);
 }
 
+engine::TexturePtr RoundedMask(int width, int height, float radius) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  auto texture = std::make_shared<engine::Texture>(width, height, Color{1, 1, 1, 0});
+  texture->name = "RoundedMask";
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float d = RoundedBox(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, w / 2, h / 2, w / 2, h / 2, radius);
+      texture->SetPixel(x, y, Color{1, 1, 1, Coverage(d)});
+    }
+  texture->filterMode = engine::FilterMode::Bilinear;
+  texture->Apply();
+  return texture;
+}
+
 engine::SpritePtr RoundedPanel(float radius, Color color) {
   const int r = std::max(1, static_cast<int>(std::ceil(radius)));
   const int size = 2 * r + 2;

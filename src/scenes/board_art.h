@@ -34,6 +34,9 @@ engine::SpritePtr CrossMark(int pixels);
 // A clue band beside `cells` lines: rounded, alternating surface colours per five lines.
 // Rows run along y (blocks counted from the top), columns along x (from the left).
 engine::SpritePtr ClueBand(int cells, bool rows, int width, int height, float radius);
+// White with the coverage of a rounded rectangle as alpha, `width` by `height`:
+// tinted and shown in part (uvRect), it keeps the rounded corners of what it lies on.
+engine::TexturePtr RoundedMask(int width, int height, float radius);
 // A rounded rectangle in one colour, nine-sliced so it stretches to any size.
 engine::SpritePtr RoundedPanel(float radius, engine::Color color);
 // The paper background: a soft vertical gradient.

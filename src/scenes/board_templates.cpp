@@ -1,11 +1,11 @@
 #include "scenes/board_templates.h"
 
-#include "core/color_gradient.h"
 #include "core/game_board_full_screen_transitioner.h"
 #include "core/gameboard_back_image.h"
 #include "engine/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/fade_group.h"
+#include "engine/ui/gradient.h"
 #include "engine/ui/horizontal_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/vertical_layout.h"
 #include "scenes/board_art.h"
 #include "scenes/board_clue_bands.h"
+#include "scenes/board_focus_wash.h"
 
 namespace board_templates {
 
@@ -26,9 +27,13 @@ namespace palette = board_palette;
 
 constexpr int MARK_PIXELS = 75;
 constexpr float NUMBER_FONT_SIZE = 46;
+constexpr float GRID_RADIUS = 16;  // the fill panel's and the grid picture's corners
+constexpr float BAND_RADIUS = 24;  // the clue bands' corners
 
 struct Pictures {
   engine::SpritePtr grid5, grid10, grid15, square, cross, fill, paper;
+  // Shapes of the grid and the two clue bands, for the focus strips.
+  engine::TexturePtr gridMask, rowBandMask, columnBandMask;
 };
 
 // Drawn once per run and shared by every board.
@@ -41,11 +46,26 @@ const Pictures& Art() {
     p.grid15 = board_art::GridPicture(15, grid);
     p.square = board_art::SquareMark(MARK_PIXELS);
     p.cross = board_art::CrossMark(MARK_PIXELS);
-    p.fill = board_art::RoundedPanel(16, palette::SURFACE);
+    p.fill = board_art::RoundedPanel(GRID_RADIUS, palette::SURFACE);
     p.paper = board_art::PaperBackground();
+    p.gridMask = board_art::RoundedMask(grid, grid, GRID_RADIUS);
+    p.rowBandMask = board_art::RoundedMask(static_cast<int>(HINT_SIZE * GRID_SIZE), grid, BAND_RADIUS);
+    p.columnBandMask = board_art::RoundedMask(grid, static_cast<int>(COLUMN_BAND_HEIGHT), BAND_RADIUS);
     return p;
   }();
   return art;
+}
+
+// A focus strip over an area, shown by BoardFocusWash while a finger is down.
+engine::TextureImage* AddWashStrip(Node* area, const char* name, const engine::TexturePtr& mask) {
+  Node* n = Node::Create(name, area);
+  n->rect.Stretch();
+  auto* strip = n->AddComponent<engine::TextureImage>();
+  strip->texture = mask;
+  strip->color = palette::TEAL_WASH;
+  strip->raycastTarget = false;
+  n->SetActive(false);
+  return strip;
 }
 
 engine::Image* AddPicture(Node* n, const engine::SpritePtr& sprite, Color color = Color::White()) {
@@ -107,6 +127,7 @@ RowHint* MakeClue(Node* parent, bool column) {
   hint->numberTemplate = NumberTemplate();
   hint->background = background;
   hint->completedTextColor = palette::DONE;
+  hint->completedTextRegular = true;
   hint->animationColor = palette::TEAL_TINT;
   // Tall enough for 46 and 34 high figures, wide enough for two of them.
   hint->textSize10x10 = column ? Vector2{75, 63} : Vector2{54, 63};
@@ -159,6 +180,7 @@ GameBoard* BuildBoard(Node* parent) {
   Node* rowBandNode = Node::Create("Band", rowArea);
   rowBandNode->rect.Stretch();
   engine::Image* rowBand = AddPicture(rowBandNode, nullptr);
+  engine::TextureImage* rowWash = AddWashStrip(rowArea, "Wash", art.rowBandMask);
   Node* rowClues = Node::Create("Clues", rowArea);
   rowClues->rect.Stretch();
 
@@ -168,12 +190,19 @@ GameBoard* BuildBoard(Node* parent) {
   Node* columnBandNode = Node::Create("Band", columnArea);
   columnBandNode->rect.Stretch();
   engine::Image* columnBand = AddPicture(columnBandNode, nullptr);
+  engine::TextureImage* columnWash = AddWashStrip(columnArea, "Wash", art.columnBandMask);
   Node* columnClues = Node::Create("Clues", columnArea);
   columnClues->rect.Stretch();
 
   Node* fill = Node::Create("Fill", root);
   fill->rect.Stretch();
   AddPicture(fill, art.fill)->type = engine::Image::Type::Sliced;
+
+  // Under the line flashes, the grid lines and the squares.
+  Node* focusNode = Node::Create("Focus", root);
+  focusNode->rect.Stretch();
+  engine::TextureImage* focusRow = AddWashStrip(focusNode, "Row", art.gridMask);
+  engine::TextureImage* focusColumn = AddWashStrip(focusNode, "Column", art.gridMask);
 
   Node* backNode = Node::Create("BackImage", root);
   backNode->rect.Stretch();
@@ -182,13 +211,13 @@ GameBoard* BuildBoard(Node* parent) {
   backPicture->color = Color::Clear();  // nothing to show before the first level
   auto* back = backNode->AddComponent<GameboardBackImage>();
   back->image = backPicture;
-  back->color = ColorGradient({{0, palette::TEAL_TINT.WithAlpha(0)},
+  back->color = engine::Gradient::FromColors({{0, palette::TEAL_TINT.WithAlpha(0)},
                                {0.25f, palette::TEAL_TINT},
                                {1, palette::TEAL_TINT.WithAlpha(0)}});
-  back->squareModeColor = ColorGradient({{0, palette::INK.WithAlpha(0)},
+  back->squareModeColor = engine::Gradient::FromColors({{0, palette::INK.WithAlpha(0)},
                                          {0.3f, palette::INK.WithAlpha(0.06f)},
                                          {1, palette::INK.WithAlpha(0)}});
-  back->crossModeColor = ColorGradient({{0, palette::CROSS.WithAlpha(0)},
+  back->crossModeColor = engine::Gradient::FromColors({{0, palette::CROSS.WithAlpha(0)},
                                         {0.3f, palette::CROSS.WithAlpha(0.14f)},
                                         {1, palette::CROSS.WithAlpha(0)}});
 
@@ -209,8 +238,15 @@ GameBoard* BuildBoard(Node* parent) {
   auto* bands = root->AddComponent<BoardClueBands>();
   bands->rowBand = rowBand;
   bands->columnBand = columnBand;
+  bands->radius = BAND_RADIUS;
 
   auto* board = root->AddComponent<GameBoard>();
+  auto* focus = root->AddComponent<BoardFocusWash>();
+  focus->board = board;
+  focus->gridRow = focusRow;
+  focus->gridColumn = focusColumn;
+  focus->rowClue = rowWash;
+  focus->columnClue = columnWash;
   board->background5 = art.grid5;
   board->background10 = art.grid10;
   board->background15 = art.grid15;

@@ -124,6 +124,31 @@ TEST_F(BoardInputTest, AVerticalDragLocksToItsColumn) {
   EXPECT_EQ(cells.size(), 3u);
 }
 
+TEST_F(BoardInputTest, EachPressLocksItsOwnDrag) {
+  Press(0, 3);
+  MoveTo(1, 3);
+  ASSERT_EQ(board->GetPointerDirection(), PointerDirection::horizontal);
+  Release(1, 3);
+  Press(3, 3);
+  EXPECT_EQ(board->GetPointerDirection(), PointerDirection::stationary) << "the lock holds until the next press";
+  MoveTo(3, 2);
+  EXPECT_EQ(board->GetPointerDirection(), PointerDirection::vertical);
+  EXPECT_EQ(cells, (std::vector<Vector2Int>{{0, 3}, {1, 3}, {3, 3}, {3, 2}}));
+}
+
+TEST_F(BoardInputTest, APressOnARevealedSquareStillStartsADragFromIt) {
+  Press(1, 3);
+  Release(1, 3);
+  guesses.clear();
+  cells.clear();
+  Press(1, 3);  // revealed: no guess, but the drag starts here
+  EXPECT_TRUE(guesses.empty());
+  EXPECT_TRUE(board->MouseDown());
+  MoveTo(3, 3);
+  EXPECT_EQ(cells, (std::vector<Vector2Int>{{2, 3}, {3, 3}}));
+  EXPECT_EQ(guesses.size(), 2u) << "one report per guess";
+}
+
 TEST_F(BoardInputTest, AWrongGuessEndsTheDrag) {
   Press(0, 2);
   MoveTo(4, 2);  // (2, 2) is empty: wrong in square mode

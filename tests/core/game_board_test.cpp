@@ -8,6 +8,7 @@
 #include "core/gameboard_back_image.h"
 #include "core/level_reader.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 
@@ -330,13 +331,79 @@ TEST_F(BoardTest, HintsForceRightGuessesWhileTheBalanceLasts) {
   LevelManager::SetIsHintsEnabled(true);
   GameBoard::squareFillActiveMode = SquareFill::Square;
   GuessAt(2, 2);  // an empty cell: the hint crosses it
+  EXPECT_EQ(GameSettings::Hints(), 1) << "one hint per guess";
+  GameBoard::squareFillActiveMode = SquareFill::Cross;
   GuessAt(0, 2);  // a square: the hint fills it
   EXPECT_EQ(GameSettings::Hints(), 0);
   EXPECT_TRUE(guesses[0].correct);
   EXPECT_TRUE(guesses[1].correct);
-  GuessAt(4, 4);  // no hint left: the active mode, wrong
+  GuessAt(0, 4);  // no hint left: the active mode (cross) on a square, wrong
   EXPECT_FALSE(guesses[2].correct);
   EXPECT_EQ(GameSettings::Hints(), 0);
+}
+
+struct HintCase {
+  const char* name;
+  bool enabled;
+  int balance;
+  SquareFill mode;
+  Vector2Int cell;
+  bool correct;
+  int balanceAfter;
+};
+
+TEST_F(BoardTest, AHintIsSpentOnlyWhenSwitchedOnAndAvailable) {
+  const HintCase cases[] = {
+      {"switched off: the active mode, balance kept", false, 5, SquareFill::Square, {2, 2}, false, 5},
+      {"switched on, none left: the active mode", true, 0, SquareFill::Square, {2, 2}, false, 0},
+      {"switched on: an empty cell is crossed", true, 1, SquareFill::Square, {2, 2}, true, 0},
+      {"switched on: a square is filled", true, 3, SquareFill::Cross, {0, 2}, true, 2},
+      {"switched on, already right: still costs one", true, 1, SquareFill::Square, {0, 2}, true, 0},
+  };
+  for (const HintCase& c : cases) {
+    Play(P5);
+    GameSettings::SetHints(c.balance);
+    LevelManager::SetIsHintsEnabled(c.enabled);
+    GameBoard::squareFillActiveMode = c.mode;
+    GuessAt(c.cell.x, c.cell.y);
+    ASSERT_EQ(guesses.size(), 1u) << c.name;
+    EXPECT_EQ(guesses[0].correct, c.correct) << c.name;
+    EXPECT_EQ(GameSettings::Hints(), c.balanceAfter) << c.name;
+  }
+}
+
+TEST_F(BoardTest, AFinishedLineIsNotCompletedAgain) {
+  Play(P5);
+  for (Vector2Int c : {Vector2Int{0, 2}, {1, 2}, {3, 2}}) GuessAt(c.x, c.y);
+  ASSERT_TRUE(guesses.back().completedLine);
+  FrameLoop::RunSeconds(1.5f);  // the flash and the pulse are over
+  GameBoard::squareFillActiveMode = SquareFill::Cross;
+  GuessAt(2, 2);  // an open cell of the finished row; column 2 has no runs
+  EXPECT_EQ(guesses.back(), (Guess{true, false, false, SquareFill::Cross}));
+  FrameLoop::RunFrames(3);
+  for (const engine::Color& c : *board->backImage->pixels()) EXPECT_EQ(c.a, 0.f) << "no second flash";
+  EXPECT_EQ(board->RowHints()[2]->background->color, board->RowHints()[2]->defaultColor) << "no second pulse";
+}
+
+TEST_F(BoardTest, AGuessEndingARowAndAColumnFlashesBothFromItsCell) {
+  // (3, 2) ends both row 2 and column 3: the row flash spreads along y = 2
+  // from x = 3 and the column flash along x = 3 from y = 2.
+  Play(P5);
+  for (Vector2Int c : {Vector2Int{0, 2}, {1, 2}}) GuessAt(c.x, c.y);
+  GuessAt(3, 2);
+  FrameLoop::RunFrames(2);
+  const auto& flash = *board->backImage->pixels();
+  auto a = [&](int x, int y) { return flash[static_cast<size_t>(PixelAnimatedImage::FlattenIndex(x, y, 5))].a; };
+  EXPECT_GT(a(3, 2), 0.f);
+  EXPECT_EQ(a(2, 2), 0.f) << "a neighbour 0.075 s out has not begun after 3/60 s";
+  EXPECT_EQ(a(3, 3), 0.f);
+  FrameLoop::RunFrames(4);  // 7/60 s
+  EXPECT_GT(a(2, 2), 0.f);
+  EXPECT_GT(a(4, 2), 0.f);
+  EXPECT_GT(a(3, 1), 0.f);
+  EXPECT_GT(a(3, 3), 0.f);
+  EXPECT_EQ(a(1, 2), 0.f);
+  EXPECT_EQ(a(2, 3), 0.f) << "only the two lines";
 }
 
 // --- initial crosses -----------------------------------------------------
@@ -376,6 +443,53 @@ TEST_F(BoardTest, InitialCrossesRevealHalfTheEmptyCellsTheSameWayForAKey) {
   board->ClearBoard();
   board->AddInitialMarkedCrosses(7, 3.f);
   EXPECT_EQ(Revealed().size(), 45u) << "the share is clamped to 1";
+}
+
+TEST_F(BoardTest, InitialCrossesAreDrawnFromTheEmptyCellsColumnByColumn) {
+  // The list runs x ascending, y ascending within a column; each draw takes an
+  // index of what is left and the rest keeps its order. Replaying the draws on
+  // the shared generator must land on the same cells.
+  std::vector<std::string> rows = {"#..#.", ".#...", "..#.#", "#...#", ".##.."};
+  board->ResetBoard();
+  board->CreateLevel(Picture(rows), true, false, 11);
+  const std::vector<Vector2Int> placed = Revealed();
+
+  std::vector<Vector2Int> empty;
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y)
+      if (rows[static_cast<size_t>(4 - y)][static_cast<size_t>(x)] != '#') empty.push_back({x, y});
+  ASSERT_EQ(empty.size(), 16u);
+  engine::Random::InitState(11);
+  std::set<std::pair<int, int>> expected;
+  for (int i = 0; i < 8; ++i) {
+    const int k = engine::Random::Range(0, static_cast<int>(empty.size()));
+    expected.insert({empty[static_cast<size_t>(k)].x, empty[static_cast<size_t>(k)].y});
+    empty.erase(empty.begin() + k);
+  }
+  std::set<std::pair<int, int>> actual;
+  for (Vector2Int c : placed) actual.insert({c.x, c.y});
+  EXPECT_EQ(actual, expected);
+  for (Vector2Int c : placed) EXPECT_EQ(At(c.x, c.y)->CurrentColor(), At(c.x, c.y)->crossColor) << "shown at once";
+}
+
+// --- composition ---------------------------------------------------------
+
+TEST_F(BoardTest, TwoFlashesAndTheSweepComposeTheBackImageOncePerFrame) {
+  Play(P10);
+  GameboardBackImage* back = board->backImage.Get();
+  back->AnimateRow(2, 7);
+  back->AnimateColumn(4, 9);
+  back->AnimateInputModeChange(true);
+  FrameLoop::RunFrame();
+  for (int frame = 0; frame < 20; ++frame) {
+    const int before = back->ComposeCount();
+    FrameLoop::RunFrame();
+    EXPECT_EQ(back->ComposeCount(), before + 1) << "frame " << frame;
+  }
+  FrameLoop::RunSeconds(2);
+  const int idle = back->ComposeCount();
+  FrameLoop::RunFrames(3);
+  EXPECT_EQ(back->ComposeCount(), idle) << "nothing running, nothing composed";
 }
 
 // --- reset and restart ---------------------------------------------------

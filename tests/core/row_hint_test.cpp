@@ -64,6 +64,23 @@ TEST_F(RowHintTest, FinishingARunGreysOnlyItsNumberOnce) {
   EXPECT_TRUE(hint->IsCompleted());
 }
 
+TEST_F(RowHintTest, FinishedNumbersDropToTheRegularWeightWhenTheTemplateAsks) {
+  RowHint* hint = Make({{0, 1}, {2, 3}});
+  ASSERT_TRUE(hint->completedTextRegular);
+  ASSERT_TRUE(hint->hints()[0]->bold) << "open numbers are bold";
+  hint->SetHintFinished(0);
+  EXPECT_FALSE(hint->hints()[0]->bold);
+  EXPECT_TRUE(hint->hints()[1]->bold);
+  hint->ClearHint();
+  EXPECT_TRUE(hint->hints()[0]->bold);
+
+  RowHint* plain = Make({{0, 1}});
+  plain->completedTextRegular = false;
+  plain->SetHintFinished(0);
+  EXPECT_TRUE(plain->hints()[0]->bold) << "otherwise only the colour changes";
+  EXPECT_EQ(plain->hints()[0]->color, plain->completedTextColor);
+}
+
 TEST_F(RowHintTest, ClearHintReopensEveryRun) {
   RowHint* hint = Make({{0, 1}, {2, 3}});
   const Color open = hint->hints()[0]->color;

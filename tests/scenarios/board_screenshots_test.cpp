@@ -1,5 +1,6 @@
 // Headless screenshots of a 10 × 10 and a 15 × 15 board in the middle of
-// play: some lines solved, a wrong guess fading, a completed line flashing.
+// play: some lines solved, a wrong guess fading, a completed line flashing,
+// a finger on the board.
 // They land in <build>/screenshots/ to be looked at.
 #include <gtest/gtest.h>
 
@@ -67,6 +68,12 @@ void Shoot(const std::string& picture, PortraitSection section, int solvedRows, 
   GameManager::SetGameState(GameState::Playing);
   FrameLoop::RunFrame();
   PlayPartly(board, solvedRows);
+  // A finger resting on a solved cell: its row and column are washed.
+  engine::InputEvent press;
+  press.type = engine::InputEvent::Type::PointerDown;
+  press.position = board->SquareAt(GameBoard::size.x - 3, 1)->node()->WorldRect().center();
+  platform.InjectEvent(press);
+  FrameLoop::RunFrame();
   FrameLoop::RequestRedraw();
   FrameLoop::RunFrame();
   EXPECT_TRUE(platform.GetRenderer().SaveScreenshot(ShotPath(file)));
