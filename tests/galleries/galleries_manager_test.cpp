@@ -87,7 +87,9 @@ TEST_F(GalleriesManagerTest, ARoomCostsItsPriceAndTooFewCoinsChangeNothing) {
     EXPECT_EQ(GameSettings::Coins(), c.coinsAfter);
     EXPECT_EQ(manager->acquiredGalleries.size(), c.rooms);
     EXPECT_EQ(Played(capture, "unlock-gallery"), c.bought ? 1u : 0u);
-    if (!c.bought) EXPECT_EQ(Stored("earned-galleries"), storedRooms);
+    if (!c.bought) {
+      EXPECT_EQ(Stored("earned-galleries"), storedRooms);
+    }
   }
 }
 
@@ -141,8 +143,9 @@ TEST_F(GalleriesManagerTest, StorageThatDoesNotDecodeIsKeptAsideAndNoPaintingIsD
     ASSERT_EQ(manager->savedGalleriesPaintings.size(), c.hung.size());
     for (size_t i = 0; i < c.hung.size(); ++i) EXPECT_EQ(manager->savedGalleriesPaintings[i].size(), c.hung[i]);
     EXPECT_GE(capture.Count(LogLevel::Warning), 1u);
-    if (c.paintings.starts_with("not json"))
+    if (c.paintings.starts_with("not json")) {
       EXPECT_EQ(KeyValueStore::Current().GetString("saved-galleries-paintings.damaged"), c.paintings);
+    }
     DropManager(manager);
   }
 }

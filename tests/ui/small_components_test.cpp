@@ -177,7 +177,9 @@ TEST_F(PlatformDependentObjectTest, StaysOnlyWhereAllowed) {
     n->AddComponent<PlatformDependentObject>(c.allowed, c.behaviour, c.debugOnly);
     FrameLoop::RunFrame();
     ASSERT_EQ(static_cast<bool>(ref), c.staysAlive);
-    if (ref) EXPECT_EQ(ref->activeSelf(), c.staysActive);
+    if (ref) {
+      EXPECT_EQ(ref->activeSelf(), c.staysActive);
+    }
   }
   EXPECT_EQ(PlatformDependentObject::GetCurrentPlatform(), P::Android);
   Application::SetPlatform(RuntimePlatform::Headless);
