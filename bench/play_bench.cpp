@@ -146,7 +146,7 @@ void BM_PlayWholeLevel(benchmark::State& state) {
     // The last one, then the reveal, 0.7 s and the completion screen's sequence.
     player.Tap(Centre(squares.back()), winning);
     winning.Frames(60 * 6);
-    won = won && Node::Find("Canvas/CompleteScreen") && Node::Find("Canvas/CompleteScreen")->activeInHierarchy();
+    won = won && Node::Find("Canvas/PortraitCompletion") && Node::Find("Canvas/PortraitCompletion")->activeInHierarchy();
     winning.Frames(60 * 2);  // the confetti falls out
     idle(120);
 

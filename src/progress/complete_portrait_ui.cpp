@@ -18,6 +18,13 @@ namespace {
 constexpr float FIRST_SECTION_DELAY = 0.35f;
 constexpr float EMERGENCE_DELAY = 0.5f;
 
+// Waits for a routine started elsewhere. The handle lives in the predicate,
+// not in the awaiter: g++ 12 may destroy a co_await temporary twice, and a
+// handle there would release its shared state twice.
+engine::Until Finished(engine::RoutineHandle handle) {
+  return engine::Until([handle] { return handle.Done(); });
+}
+
 }  // namespace
 
 void CompletePortraitUI::OnEnable() {
@@ -84,7 +91,7 @@ engine::Routine CompletePortraitUI::CompletionSequence(AssetLoader::LevelImage l
   co_await engine::Seconds{FIRST_SECTION_DELAY};
 
   if (auto* portrait = completePortrait.Get())
-    co_await engine::WaitFor{portrait->AddNewCompletedSection(levelImages.lowRes, newSection)};
+    co_await Finished(portrait->AddNewCompletedSection(levelImages.lowRes, newSection));
 
   SFX::Play("level-complete-cheers");
   if (auto* effect = particles.Get()) effect->Play();
@@ -92,7 +99,7 @@ engine::Routine CompletePortraitUI::CompletionSequence(AssetLoader::LevelImage l
 
   co_await engine::Seconds{EMERGENCE_DELAY};
   if (auto* portrait = completePortrait.Get())
-    co_await engine::WaitFor{portrait->StartRoutine(portrait->DespixelateAnimation(levelImages.highRes))};
+    co_await Finished(portrait->StartRoutine(portrait->DespixelateAnimation(levelImages.highRes)));
 }
 
 void CompletePortraitUI::PlayNext() {

@@ -37,7 +37,11 @@
 #include "progress/result_image.h"
 #include "scenes/board_art.h"
 #include "scenes/board_templates.h"
+#include "galleries/main_menu_ui.h"
 #include "scenes/economy_popups.h"
+#include "scenes/gallery_screen.h"
+#include "scenes/main_menu_screen.h"
+#include "scenes/portrait_completion_screen.h"
 #include "scenes/game_ui_kit.h"
 #include "localization/translation_ids.h"
 #include "services/ad_network.h"
@@ -417,129 +421,6 @@ GameScreenParts BuildGameScreen(Node* canvas) {
   return parts;
 }
 
-// --- the completion screen (a first form; the galleries extend it) ---------
-
-CompletePortraitUI* BuildCompleteScreen(Node* canvas) {
-  Node* n = Node::Create("CompleteScreen", canvas);
-  n->SetActive(false);
-  n->rect.Stretch();
-  n->AddComponent<engine::FadeGroup>();
-  auto* animator = n->AddComponent<CanvasTransitionAnimator>();
-  animator->animationTime = SCREEN_FADE;
-  Node* background = Node::Create("Background", n);
-  background->rect.Stretch();
-  AddImage(background, board_art::PaperBackground(), Color::White(), true);
-
-  Node* sectionRoot = Place(n, "SectionComplete", {0.5f, 1}, {0, -260}, {1000, 220});
-  AddLabel(sectionRoot, "Title", "Section complete", 64, true, palette::INK)->node()->rect.Stretch(0, 100, 0, 0);
-  Node* paintingRoot = Place(n, "PaintingComplete", {0.5f, 1}, {0, -260}, {1000, 220});
-  engine::Label* paintingTitle = AddLabel(paintingRoot, "Title", "Painting complete", 64, true, palette::INK);
-  paintingTitle->node()->rect.Stretch(0, 100, 0, 0);
-  game_ui::Translate(paintingTitle, TranslationIds::PICOMPLETE);
-
-  // The painting in a frame: open quadrants show the paper beneath.
-  Node* frame = Place(n, "Frame", {0.5f, 0.5f}, {0, 150}, {788, 788});
-  AddImage(frame, Sliced("shape-rounded-12", 12, 12, 12, 12), Color::Hex(0x5E4535));
-  Node* mat = Node::Create("Mat", frame);
-  mat->rect.Stretch(30, 30, 30, 30);
-  AddImage(mat, nullptr, palette::SURFACE);
-  Node* portraitNode = Node::Create("Portrait", mat);
-  portraitNode->rect.Stretch(42, 42, 42, 42);
-  AddImage(portraitNode, nullptr, palette::PAPER_2);
-  Node* lowNode = Node::Create("LowRes", portraitNode);
-  lowNode->rect.Stretch();
-  auto* lowPicture = lowNode->AddComponent<engine::TextureImage>();
-  lowPicture->raycastTarget = false;
-  lowPicture->color = Color::Clear();
-  Node* highNode = Node::Create("HighRes", portraitNode);
-  highNode->rect.Stretch();
-  auto* highPicture = highNode->AddComponent<engine::TextureImage>();
-  highPicture->raycastTarget = false;
-  highPicture->color = Color::Clear();
-  auto* portrait = lowNode->AddComponent<CompletePortrait>();
-  portrait->image = lowPicture;
-  portrait->highResImage = highPicture;
-
-  engine::Button* next = game_ui::PillButton(n, "PlayNext", {0.5f, 0}, {0, 369}, {888, 168},
-                                             game_ui::PillKind::Primary, "Play next", "icon-play");
-  engine::Button* menu = game_ui::PillButton(n, "Menu", {0.5f, 0}, {0, 178}, {888, 152},
-                                             game_ui::PillKind::Secondary, "Menu", "icon-home");
-  game_ui::Translate(game_ui::Caption(menu), TranslationIds::MENU);
-
-  Node* confettiNode = Place(n, "Confetti", {0.5f, 0.5f}, {0, 400}, {10, 10});
-  confettiNode->SetActive(false);
-  auto* confetti = confettiNode->AddComponent<engine::ParticleEffect>();
-  confetti->playOnAwake = false;
-  confetti->duration = 0.4f;
-  confetti->bursts = {{0, 60}};
-  confetti->startLifetime = {1.6f, 2.4f};
-  confetti->startSpeed = {600, 1200};
-  confetti->startSize = {20, 36};
-  confetti->startColorA = palette::GOLD;
-  confetti->startColorB = palette::TEAL;
-  confetti->spread = 160;
-  confetti->gravity = {0, -900};
-  confetti->damping = 0.6f;
-  confetti->sprite = Sprite("particle-square");
-  confetti->randomSeed = 11;
-  confettiNode->SetActive(true);
-
-  auto* ui = n->AddComponent<CompletePortraitUI>();
-  ui->canvasAnimator = animator;
-  ui->completePortraitRoot = paintingRoot;
-  ui->sectionCompleteRoot = sectionRoot;
-  ui->playNextButton = next;
-  ui->backToMainMenuButton = menu;
-  ui->completePortrait = portrait;
-  ui->particles = confetti;
-  return ui;
-}
-
-// --- a stand-in main menu: the three difficulties --------------------------
-
-CanvasTransitionAnimator* BuildMainMenu(Node* canvas) {
-  Node* n = Node::Create("MainMenu", canvas);
-  n->SetActive(false);
-  n->rect.Stretch();
-  n->AddComponent<engine::FadeGroup>();
-  auto* animator = n->AddComponent<CanvasTransitionAnimator>();
-  animator->animationTime = SCREEN_FADE;
-  Node* background = Node::Create("Background", n);
-  background->rect.Stretch();
-  AddImage(background, board_art::PaperBackground(), Color::White(), true);
-
-  Node* logo = Place(n, "Logo", {0.5f, 0.5f}, {0, 420}, {256, 256});
-  AddImage(logo, Sprite("logo"));
-  Node* title = Place(n, "Title", {0.5f, 0.5f}, {0, 180}, {1000, 140});
-  AddLabel(title, "Text", "Nonogram", 104, true, palette::INK);
-
-  engine::Ref<CanvasTransitionAnimator> menuRef = animator;
-  struct Choice {
-    const char* name;
-    std::string_view id;
-    LevelDifficulty difficulty;
-    float y;
-  };
-  for (const Choice& c : {Choice{"Easy", TranslationIds::EASY, LevelDifficulty::Easy, -60},
-                          Choice{"Medium", TranslationIds::MEDIUM, LevelDifficulty::Medium, -250},
-                          Choice{"Hard", TranslationIds::HARD, LevelDifficulty::Hard, -440}}) {
-    engine::Button* button = game_ui::PillButton(n, c.name, {0.5f, 0.5f}, {0, c.y}, {780, 152},
-                                                 c.difficulty == LevelDifficulty::Easy ? game_ui::PillKind::Primary
-                                                                                       : game_ui::PillKind::Secondary,
-                                                 c.name);
-    game_ui::Translate(game_ui::Caption(button), c.id);
-    const LevelDifficulty difficulty = c.difficulty;
-    button->onClick.Add([difficulty] { Play(difficulty); });
-  }
-  // As the real menu does when shown: no game, and the in-game screen goes.
-  animator->onEnable.Add([] {
-    GameManager::SetGameState(GameState::NoGame);
-    if (MainGameUI::instance) MainGameUI::SetVisible(false);
-  });
-  (void)menuRef;
-  return animator;
-}
-
 // Until the intro scene starts the outside services, the game scene starts
 // the two a level needs: the remote tuning (which also grants the first
 // coins) and the advert network, so the rewarded continue has adverts.
@@ -630,11 +511,17 @@ void Build() {
   paper->rect.Stretch();
   AddImage(paper, board_art::PaperBackground());
 
+  // In drawing order: the in-game screen, the menu over it, the completion screen.
   GameScreenParts game = BuildGameScreen(canvasNode);
-  CompletePortraitUI* complete = BuildCompleteScreen(canvasNode);
-  CanvasTransitionAnimator* menu = BuildMainMenu(canvasNode);
-  complete->mainMenuCanvas = menu;
-  gameManager->mainMenuScreen = menu;
+  main_menu_screen::MainMenuScreen menu = main_menu_screen::Build(canvasNode);
+  CompletePortraitUI* complete = portrait_completion_screen::Build(canvasNode, menu.mainPanel);
+  gameManager->mainMenuScreen = menu.mainPanel;
+  // However the menu comes back (the lose screen, the completion screen), the
+  // in-game screen goes: it comes again with the next level.
+  menu.mainPanel->onEnable.Add([] {
+    if (MainGameUI::instance) MainGameUI::SetVisible(false);
+  });
+  gallery_screen::AddGalleriesManager(managers);
 
   Node* levelNode = Node::Create("LevelManager", managers);
   levelNode->SetActive(false);
@@ -649,7 +536,6 @@ void Build() {
 
   // Everything has woken with the screen shown; now it waits for a level.
   game.screen->HideImmediate();
-  menu->Show();
   StartServicesWithoutIntro();
 }
 
@@ -660,10 +546,11 @@ bool Play(LevelDifficulty difficulty) {
     GameDebug::LogError("The game scene is not loaded; no level can start");
     return false;
   }
-  if (GameManager* manager = GameManager::instance.Get())
-    if (CanvasTransitionAnimator* menu = manager->mainMenuScreen.Get()) menu->Hide();
   LevelManager::StartGame(difficulty);
-  return GameManager::GameState() == GameState::Playing;
+  const bool started = GameManager::GameState() == GameState::Playing;
+  // As the difficulty choice does once its level has started: the menu goes.
+  if (started) MainMenuUI::SetVisible(false);
+  return started;
 }
 
 bool PlayFromCommandLine(std::string_view difficulty) {

@@ -1,8 +1,9 @@
 #pragma once
 // Authoring of the scene "Game": the managers, the in-game screen around the
 // board (hearts, hint button, mode switch, full-screen control, the level's
-// difficulty and section), the completion screen, a stand-in main menu, and
-// the templates of the lose screen, the loading screen and the hearts.
+// difficulty and section), with the main menu, the completion screen and the
+// galleries, and the templates of the lose screen, the loading screen and the
+// hearts.
 #include <string_view>
 
 #include "core/game_types.h"

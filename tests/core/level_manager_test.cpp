@@ -115,9 +115,9 @@ TEST_F(LevelManagerTest, AnUnfinishedPaintingResumesAtItsNextSection) {
   EXPECT_EQ(LevelHistory::GetLevelsList(GameMode::Default, LevelDifficulty::Medium)->front()->completedParts,
             static_cast<PortraitSection>(7));
   Run(2.5f);  // the reveal and 0.7 s
-  EXPECT_TRUE(Active("Canvas/CompleteScreen"));
+  EXPECT_TRUE(Active("Canvas/PortraitCompletion"));
   EXPECT_FALSE(Active("Canvas/GameScreen"));
-  auto* portrait = Find("Canvas/CompleteScreen/Frame/Mat/Portrait/LowRes")->GetComponent<CompletePortrait>();
+  auto* portrait = Find("Canvas/PortraitCompletion")->GetComponentInChildren<CompletePortrait>();
   ASSERT_TRUE(portrait && portrait->pixels());
   const int w = portrait->Width();
   auto alphaAt = [&](int x, int y) { return (*portrait->pixels())[static_cast<size_t>(x + y * w)].a; };
@@ -174,7 +174,7 @@ TEST_F(LevelManagerTest, TheLoseScreensMenuButtonGoesToTheMenuWithNoGame) {
   Run(0.5f);
   EXPECT_FALSE(Find("LoseScreen"));
   EXPECT_EQ(GameManager::GameState(), GameState::NoGame);
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  EXPECT_TRUE(GameManager::instance->mainMenuScreen->node()->activeInHierarchy());
   EXPECT_FALSE(Active("Canvas/GameScreen"));
 }
 
@@ -297,9 +297,9 @@ TEST_F(LevelManagerTest, TheWinRevealsThePictureFromTheLastGuessThenShowsTheComp
   EXPECT_EQ(finished, 0);
   Run(1.5f);
   EXPECT_EQ(finished, 1);
-  EXPECT_FALSE(Active("Canvas/CompleteScreen")) << "0.7 s after the reveal";
+  EXPECT_FALSE(Active("Canvas/PortraitCompletion")) << "0.7 s after the reveal";
   Run(0.8f);
-  EXPECT_TRUE(Active("Canvas/CompleteScreen"));
+  EXPECT_TRUE(Active("Canvas/PortraitCompletion"));
   LevelManager::onFinishEndGameAnimation.Remove(token);
 }
 

@@ -131,7 +131,7 @@ def main():
     half = len(lines) // 2
     win += lines[:half] + ['wait 0.3', 'screenshot win-2-half.png'] + lines[half:]
     win += ['wait 0.6', 'screenshot win-3-reveal.png', 'wait 3.5',
-            'expect @Canvas/CompleteScreen', 'screenshot win-4-complete.png', 'dump win-end.json']
+            'expect @Canvas/PortraitCompletion', 'screenshot win-4-complete.png', 'dump win-end.json']
     open(os.path.join(HERE, 'win.txt'), 'w').write('\n'.join(win) + '\n')
 
     def wrong_crosses(squares):
@@ -153,7 +153,7 @@ def main():
              'expect @LoseScreen', 'tap @LoseScreen/Card/Restart', 'wait 0.5',
              'screenshot lose-6-restarted.png', 'dump lose-restarted.json']
     lose += win_lines(board, w, h, cells)
-    lose += ['wait 4', 'expect @Canvas/CompleteScreen', 'screenshot lose-7-won.png', 'dump lose-end.json']
+    lose += ['wait 4', 'expect @Canvas/PortraitCompletion', 'screenshot lose-7-won.png', 'dump lose-end.json']
     open(os.path.join(HERE, 'lose_restart_win.txt'), 'w').write('\n'.join(lose) + '\n')
     print('%s: %d squares, scripts written' % (name, len(cells)))
 
