@@ -143,6 +143,37 @@ TEST_F(GalleryScreenshot, ARoomWithThreePaintingsAndAnEmptyFrame) {
   }
   EXPECT_TRUE(room->paintingFrames[3]->IsEmpty());
   EXPECT_FALSE(view->galleryIsFullAnimator->GetBool("Visible"));
+
+  // A finger flicks the rooms to the left: the next room, and its title.
+  auto inject = [](InputEvent::Type type, Vector2 at) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    PointerInput::InjectForTests(e);
+  };
+  inject(InputEvent::Type::PointerDown, {800, 1000});
+  FrameLoop::RunFrame();
+  for (int i = 1; i <= 5; ++i) {
+    inject(InputEvent::Type::PointerMove, {800.f - 40.f * static_cast<float>(i), 1000});
+    FrameLoop::RunFrame();
+  }
+  inject(InputEvent::Type::PointerUp, {600, 1000});
+  FrameLoop::RunSeconds(0.5f);
+  EXPECT_EQ(view->scrollRectSnap->currentElement(), 1) << "a short flick turns one page";
+  EXPECT_EQ(view->roomTitle->text, "Room 2");
+  EXPECT_EQ(view->roomCaption->text, "1 of 4 frames filled");
+  Shoot("gallery-room-2.png");
+
+  // The third dot (pointer positions count from the bottom; dots 48 px apart around the middle).
+  inject(InputEvent::Type::PointerDown, {540 + 48, 272});
+  inject(InputEvent::Type::PointerUp, {540 + 48, 272});
+  FrameLoop::RunSeconds(0.5f);
+  EXPECT_EQ(view->scrollRectSnap->currentElement(), 2) << "a dot jumps to its room";
+  // The back button closes the gallery.
+  inject(InputEvent::Type::PointerDown, {48 + 66, 1920 - 179});
+  inject(InputEvent::Type::PointerUp, {48 + 66, 1920 - 179});
+  FrameLoop::RunFrames(2);
+  EXPECT_FALSE(manager->IsGalleryOpen());
 }
 
 TEST_F(GalleryScreenshot, TheLastRoomFullWithAPaintingWaiting) {
