@@ -6,7 +6,11 @@
 // input and to wait by game time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/board_test_support.h"
@@ -15,6 +19,7 @@
 #include "core/level_manager.h"
 #include "economy/fresh_store.h"
 #include "economy/game_settings.h"
+#include "engine/application.h"
 #include "engine/frame_loop.h"
 #include "engine/input/pointer_input.h"
 #include "engine/log.h"
@@ -36,6 +41,10 @@ class MenuTest : public FreshStoreTest {
   void SetUp() override {
     FreshStoreTest::SetUp();
     FrameLoop::InitForTests();
+    // Analytics lines of the levels started go to a folder of this process's own.
+    dataDir = std::filesystem::temp_directory_path() / ("nonogram-menu-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataDir);
+    engine::Application::SetPersistentDataPath(dataDir.string());
     board_test::ResetSharedState();
     LevelManager::currentLevelInfo = LevelInfo();
     LevelManager::currentGameMode = GameMode::Default;
@@ -57,6 +66,9 @@ class MenuTest : public FreshStoreTest {
     board_test::ResetSharedState();
     LevelManager::currentLevelInfo = LevelInfo();
     LevelManager::currentGameMode = GameMode::Default;
+    engine::Application::ResetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
     FreshStoreTest::TearDown();
   }
 
@@ -85,6 +97,8 @@ class MenuTest : public FreshStoreTest {
     level->completedParts = done;
     LevelHistory::Save();
   }
+
+  std::filesystem::path dataDir;
 
   // Public for the table-driven tests' arrange steps.
  public:
