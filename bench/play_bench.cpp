@@ -147,7 +147,8 @@ void BM_PlayWholeLevel(benchmark::State& state) {
     player.Tap(Centre(squares.back()), winning);
     winning.Frames(60 * 6);
     won = won && Node::Find("Canvas/PortraitCompletion") && Node::Find("Canvas/PortraitCompletion")->activeInHierarchy();
-    winning.Frames(60 * 2);  // the confetti falls out
+    winning.Frames(60 * 2);
+    FrameLoop::RunFrames(60 * 4);  // the confetti falls out and the screen settles
     idle(120);
 
     FrameLoop::InitForTests();

@@ -64,8 +64,8 @@ class ScriptedRunTest : public ::testing::Test {
   }
   void ExpectShots(const std::vector<std::string>& names) const {
     for (const std::string& name : names) {
-      EXPECT_TRUE(fs::exists(dir / name)) << name;
-      if (fs::exists(dir / name)) EXPECT_GT(fs::file_size(dir / name), 10000u) << name;
+      ASSERT_TRUE(fs::exists(dir / name)) << name;
+      EXPECT_GT(fs::file_size(dir / name), 10000u) << name;
     }
   }
 
