@@ -115,6 +115,32 @@ bool TestPredicate(uint64_t id) {
   auto it = stash.find(id);
   return it != stash.end() && it->second && it->second();
 }
+namespace {
+std::unordered_map<uint64_t, std::shared_ptr<RoutineState>>& StateStash() {
+  static std::unordered_map<uint64_t, std::shared_ptr<RoutineState>> stash;
+  return stash;
+}
+uint64_t g_nextState = 1;
+}  // namespace
+uint64_t StashState(std::shared_ptr<RoutineState> state) {
+  uint64_t id = g_nextState++;
+  StateStash()[id] = std::move(state);
+  return id;
+}
+std::shared_ptr<RoutineState> TakeState(uint64_t id) {
+  auto& stash = StateStash();
+  auto it = stash.find(id);
+  if (it == stash.end()) return {};
+  auto state = std::move(it->second);
+  stash.erase(it);
+  return state;
+}
+bool StashedStateDone(uint64_t id) {
+  auto& stash = StateStash();
+  auto it = stash.find(id);
+  // An empty handle counts as done, as RoutineHandle::Done says.
+  return it == stash.end() || !it->second || it->second->done;
+}
 int64_t CurrentFrame() { return Time::frameCount(); }
 double ScaledNow() { return Time::timeAsDouble(); }
 double RealNow() { return Time::unscaledTimeAsDouble(); }

@@ -193,31 +193,44 @@ struct EndOfFrame {
   void await_resume() const noexcept {}
 };
 
+namespace detail {
+// The same double destruction applies to awaiters holding a routine's state:
+// they park it here and keep only an id.
+uint64_t StashState(std::shared_ptr<RoutineState> state);
+std::shared_ptr<RoutineState> TakeState(uint64_t id);
+bool StashedStateDone(uint64_t id);
+}  // namespace detail
+
 // co_await handle: wait until another started routine is done.
 struct WaitFor {
-  RoutineHandle handle;
-  bool await_ready() const noexcept { return handle.Done(); }
-  void await_suspend(Routine::Handle h) const noexcept {
+  uint64_t id;
+  explicit WaitFor(const RoutineHandle& handle) : id(detail::StashState(handle.State())) {}
+  bool await_ready() const {
+    if (!detail::StashedStateDone(id)) return false;
+    detail::TakeState(id);
+    return true;
+  }
+  void await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = WaitKind::Routine;
-    p.child = handle.State();
+    p.child = detail::TakeState(id);
     p.suspendFrame = detail::CurrentFrame();
   }
   void await_resume() const noexcept {}
 };
 
 struct Routine::promise_type::ChildAwaiter {
-  RoutineHandle handle;
-  bool await_ready() const noexcept { return handle.Done(); }
-  void await_suspend(Routine::Handle h) const noexcept { WaitFor{handle}.await_suspend(h); }
+  WaitFor wait;
+  bool await_ready() const { return wait.await_ready(); }
+  void await_suspend(Routine::Handle h) const { wait.await_suspend(h); }
   void await_resume() const noexcept {}
 };
 
 inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
-  return ChildAwaiter{detail::StartChild(owner, std::move(child))};
+  return ChildAwaiter{WaitFor(detail::StartChild(owner, std::move(child)))};
 }
 
-inline auto operator co_await(RoutineHandle handle) { return WaitFor{std::move(handle)}; }
+inline auto operator co_await(const RoutineHandle& handle) { return WaitFor(handle); }
 
 // Runs every routine; owned by the frame loop.
 class RoutineScheduler {

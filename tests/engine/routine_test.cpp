@@ -249,3 +249,31 @@ TEST(RoutineAwaiters, DecidedWaitsWithLargePredicatesAreSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine Quick(int& ran) {
+  ++ran;
+  co_return;
+}
+
+Routine AwaitsFinishedWork(RoutineHandle done, int& ran, int& after) {
+  co_await done;          // already finished: must not suspend or double-release
+  co_await Quick(ran);    // a child that ends at once
+  ++after;
+  co_await WaitFor(done);
+  ++after;
+}
+
+TEST(RoutineAwaiters, AwaitingFinishedRoutinesIsSafeAndImmediate) {
+  FrameLoop::InitForTests();
+  auto* host = Node::Create("host")->AddComponent<Host>();
+  int ran = 0, after = 0;
+  RoutineHandle finished = host->StartRoutine(Quick(ran));
+  ASSERT_TRUE(finished.Done());
+  host->StartRoutine(AwaitsFinishedWork(finished, ran, after));
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(after, 2);
+}
+
+}  // namespace
