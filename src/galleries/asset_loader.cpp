@@ -78,25 +78,32 @@ std::shared_ptr<ArtGalleryReference> AssetLoader::loadedGalleries() {
   auto descriptor = LoadJsonAsset(std::string(GALLERIES_FOLDER) + "/" + ART_GALLERY_NAME + ".json");
   if (!descriptor.is_null() && descriptor.contains("sprite") && descriptor["sprite"].is_array()) {
     for (auto& entry : descriptor["sprite"]) {
-      if (!entry.is_string()) continue;
-      if (auto texture = Resources::LoadTexture(entry.get<std::string>())) galleries->sprite.push_back(texture);
+      std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+      if (name.empty() || Resources::FindPath(name).empty()) {
+        Log::Warning("Gallery background " + entry.dump() + " is missing; skipped");
+        continue;
+      }
+      galleries->names.push_back(name);
     }
+    galleries->sprite.resize(galleries->names.size());
   }
-  if (galleries->sprite.empty()) Log::Warning(std::string("No gallery backgrounds in ") + ART_GALLERY_NAME);
+  if (galleries->names.empty()) Log::Warning(std::string("No gallery backgrounds in ") + ART_GALLERY_NAME);
   loadedGalleries_ = galleries;
   return loadedGalleries_;
 }
 
 engine::TexturePtr AssetLoader::GetGalleryBackground(int index) {
   auto galleries = loadedGalleries();
-  if (index < 0 || index >= static_cast<int>(galleries->sprite.size())) {
+  if (index < 0 || index >= static_cast<int>(galleries->names.size())) {
     Log::Error("Gallery background " + std::to_string(index) + " does not exist");
     return nullptr;
   }
-  return galleries->sprite[index];
+  auto& texture = galleries->sprite[index];
+  if (!texture) texture = Resources::LoadTexture(galleries->names[index]);  // logged when it fails
+  return texture;
 }
 
-int AssetLoader::GalleryBackgroundCount() { return static_cast<int>(loadedGalleries()->sprite.size()); }
+int AssetLoader::GalleryBackgroundCount() { return static_cast<int>(loadedGalleries()->names.size()); }
 
 int AssetLoader::LevelLoadCount() { return levelLoads_; }
 

@@ -2,6 +2,8 @@
 // The four pictures of one level: the cell picture that is the puzzle
 // (lowRes), the painting itself (highRes), a small icon and a background.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/texture.h"
 
@@ -14,7 +16,10 @@ class LevelImagesReference {
 };
 
 // Gallery room backgrounds: entry i belongs to rooms with background index i.
+// The pictures are large, so each is decoded when a room first needs it
+// (AssetLoader::GetGalleryBackground); `names` lists them all from the start.
 class ArtGalleryReference {
  public:
-  std::vector<engine::TexturePtr> sprite;
+  std::vector<std::string> names;
+  std::vector<engine::TexturePtr> sprite;  // same length as names; null until loaded
 };

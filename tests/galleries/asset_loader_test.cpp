@@ -108,7 +108,13 @@ TEST(AssetLoaderShipped, EveryMainModeLevelIsPresent) {
 TEST(AssetLoaderShipped, GalleryBackgroundsLoad) {
   AssetLoader::ResetForTests();
   EXPECT_GE(AssetLoader::GalleryBackgroundCount(), 6);
-  EXPECT_TRUE(AssetLoader::GetGalleryBackground(0));
+  auto galleries = AssetLoader::loadedGalleries();
+  EXPECT_FALSE(galleries->sprite[1]) << "decoded only when a room needs it";
+  auto first = AssetLoader::GetGalleryBackground(1);
+  ASSERT_TRUE(first);
+  EXPECT_GT(first->width(), 0);
+  EXPECT_EQ(AssetLoader::GetGalleryBackground(1), first) << "kept once loaded";
+  EXPECT_FALSE(AssetLoader::GetGalleryBackground(AssetLoader::GalleryBackgroundCount()));
   AssetLoader::ResetForTests();
 }
 
