@@ -56,7 +56,8 @@ void HintButton::SetCounter(int value) {
     t->interactable = false;
     t->SetIsOn(false);  // reaches OnChangeValue(false) when it was on
   }
-  if (counter) counter->text = "+";
+  // assign(count, char): g++ 12 warns falsely (-Wrestrict) on assigning a one-character literal.
+  if (counter) counter->text.assign(1, '+');
 }
 
 void HintButton::OnChangeValue(bool isOn) {
