@@ -6,19 +6,10 @@
 
 #include "economy/game_settings.h"
 #include "engine/log.h"
+#include "progress/level_info.h"
 #include "ui/sfx.h"
 
 namespace {
-
-std::string DifficultyName(LevelDifficulty difficulty) {
-  switch (difficulty) {
-    case LevelDifficulty::None: return "None";
-    case LevelDifficulty::Easy: return "Easy";
-    case LevelDifficulty::Medium: return "Medium";
-    case LevelDifficulty::Hard: return "Hard";
-  }
-  return std::to_string(static_cast<int>(difficulty));
-}
 
 // Remote tuning can hand us any numbers: sums and products stay within int.
 int Clamped(int64_t value) {
@@ -60,7 +51,7 @@ int CoinsManager::GetDifficultyPrice(LevelDifficulty difficulty) {
     case LevelDifficulty::Hard: return GameSettings::PriceGameHard();
     default: break;
   }
-  engine::Log::Error("There is no value setted for this difficulty: " + DifficultyName(difficulty));
+  engine::Log::Error("There is no value setted for this difficulty: " + LevelInfo::DifficultyName(difficulty));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/internal/registry.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/null_renderer.h"
 #include "engine/renderer.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -17,20 +18,6 @@ namespace engine {
 
 namespace {
 
-class NullRenderer final : public Renderer {
- public:
-  void BeginFrame(Color) override {}
-  void EndFrame() override {}
-  void DrawTexture(const Texture&, Rect, Rect, Color) override {}
-  void DrawSprite(const Sprite&, Rect, Color, float) override {}
-  void FillRect(Rect, Color) override {}
-  void PushClip(Rect) override {}
-  void PopClip() override {}
-  void SetTarget(RenderTexture*) override {}
-  std::shared_ptr<Texture> ReadPixels() override { return nullptr; }
-  bool SaveScreenshot(const std::string&) override { return false; }
-  Vector2Int OutputSize() const override { return {1080, 1920}; }
-};
 
 // Logic-only runs: no window, no drawing, a clock that moves by the fixed step.
 class NullPlatform final : public Platform {

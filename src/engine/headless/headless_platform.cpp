@@ -1,5 +1,7 @@
 #include "engine/headless/headless_platform.h"
 
+#include "engine/null_renderer.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,30 +10,6 @@
 #include "engine/sdl_renderer.h"
 
 namespace engine {
-
-namespace {
-
-// Stands in when SDL could not give us a software renderer: draws nothing.
-class NowhereRenderer final : public Renderer {
- public:
-  explicit NowhereRenderer(Vector2Int size) : size_(size) {}
-  void BeginFrame(Color) override {}
-  void EndFrame() override {}
-  void DrawTexture(const Texture&, Rect, Rect, Color) override {}
-  void DrawSprite(const Sprite&, Rect, Color, float) override {}
-  void FillRect(Rect, Color) override {}
-  void PushClip(Rect) override {}
-  void PopClip() override {}
-  void SetTarget(RenderTexture*) override {}
-  std::shared_ptr<Texture> ReadPixels() override { return nullptr; }
-  bool SaveScreenshot(const std::string&) override { return false; }
-  Vector2Int OutputSize() const override { return size_; }
-
- private:
-  Vector2Int size_;
-};
-
-}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
@@ -46,7 +24,7 @@ void HeadlessPlatform::CreateTarget() {
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     Log::Error(std::string("Headless: cannot create the software renderer: ") + SDL_GetError());
-    nowhere_ = std::make_unique<NowhereRenderer>(Vector2Int{width_, height_});
+    nowhere_ = std::make_unique<NullRenderer>(Vector2Int{width_, height_});
     return;
   }
   drawing_ = std::make_unique<SdlRenderer>(renderer_, true);

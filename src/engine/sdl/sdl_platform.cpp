@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/null_renderer.h"
 #include "engine/sdl_renderer.h"
 
 #if defined(__APPLE__)
@@ -15,24 +16,6 @@
 
 namespace engine {
 
-namespace {
-
-class NowhereRenderer final : public Renderer {
- public:
-  void BeginFrame(Color) override {}
-  void EndFrame() override {}
-  void DrawTexture(const Texture&, Rect, Rect, Color) override {}
-  void DrawSprite(const Sprite&, Rect, Color, float) override {}
-  void FillRect(Rect, Color) override {}
-  void PushClip(Rect) override {}
-  void PopClip() override {}
-  void SetTarget(RenderTexture*) override {}
-  std::shared_ptr<Texture> ReadPixels() override { return nullptr; }
-  bool SaveScreenshot(const std::string&) override { return false; }
-  Vector2Int OutputSize() const override { return {0, 0}; }
-};
-
-}  // namespace
 
 struct SdlPlatform::Impl {
   bool sdlStarted = false;
@@ -72,7 +55,7 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("SDL: cannot start video: ") + SDL_GetError());
-    drawing_ = std::make_unique<NowhereRenderer>();
+    drawing_ = std::make_unique<NullRenderer>();
     return;
   }
   impl_->sdlStarted = true;
@@ -84,7 +67,7 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     Log::Error(std::string("SDL: cannot open a window: ") + SDL_GetError());
-    drawing_ = std::make_unique<NowhereRenderer>();
+    drawing_ = std::make_unique<NullRenderer>();
     return;
   }
   if (!options.forceSoftware) {
@@ -95,7 +78,7 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     Log::Error(std::string("SDL: cannot create a renderer: ") + SDL_GetError());
-    drawing_ = std::make_unique<NowhereRenderer>();
+    drawing_ = std::make_unique<NullRenderer>();
     return;
   }
   SDL_RendererInfo info{};
