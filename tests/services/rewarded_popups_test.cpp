@@ -4,6 +4,8 @@
 // exactly once, and the game is playing again once the popups are gone.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <memory>
 #include <vector>
 
@@ -95,6 +97,7 @@ TEST_F(RewardedPopupsTest, CoinAdvertsGrantOnceEachUntilNothingIsMissing) {
   GameSettings::SetCoins(0);
   const int reward = GameSettings::WatchAdsCoinsReward();
   auto* popup = PopupScreen::Instantiate(economy_popups::NotEnoughCoinsPopup());
+  engine::Ref<std::remove_pointer_t<decltype(popup)>> popupRef(popup);
   popup->SetNeededCoins(reward + 1);
   FrameLoop::RunFrame();
 
@@ -109,7 +112,8 @@ TEST_F(RewardedPopupsTest, CoinAdvertsGrantOnceEachUntilNothingIsMissing) {
   PlayAdvert(true);
   FrameLoop::RunSeconds(SDKConstants::Ads::ADS_WAIT_TIMEOUT + 1);
   EXPECT_EQ(GameSettings::Coins(), 2 * reward);
-  EXPECT_TRUE(popup->IsClosed());
+  // Closed, and by now gone: read it through a handle, never the raw pointer.
+  EXPECT_TRUE(!popupRef || popupRef->IsClosed());
   OpenPopups<PopupPurchaseSuccess>()[0]->closeButton->Press();
   EXPECT_TRUE(OpenPopups<PopupScreen>().empty());
   EXPECT_EQ(GameManager::GameState(), GameState::Playing);
