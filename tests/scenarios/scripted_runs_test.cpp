@@ -92,7 +92,10 @@ TEST_F(ScriptedRunTest, ALevelIsLostContinuedAfterAnAdvertLostAgainRestartedAndW
   // The restarted level looks exactly like the started one: the same crosses,
   // full hearts, square mode, nothing else revealed.
   EXPECT_TRUE(Read(dir / "lose-1-start.png") == Read(dir / "lose-6-restarted.png"));
+#ifdef NDEBUG
+  // A development build grants the continue without an advert.
   EXPECT_NE(Log().find("FINISHED REWARDED, WATCHED: True"), std::string::npos);
+#endif
   EXPECT_EQ(Analytics(),
             (std::vector<std::string>{"game_start", "game_lose", "game_lose", "game_restart", "game_win"}));
   const Json settings = Stored("lose-end.json", "game-settings");

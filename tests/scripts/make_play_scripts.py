@@ -16,6 +16,9 @@ import sys
 import tempfile
 import zlib
 
+# Centre of the house advert's close button, layout units.
+ADVERT_CLOSE = (966, 1782)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
@@ -146,7 +149,9 @@ def main():
     lose += wrong_crosses(filled[2:3])[2:] + ['wait 1.8', 'expect @LoseScreen', 'screenshot lose-3-screen.png']
     lose += ['# Continue after a rewarded advert, watched to its end.',
              'tap @LoseScreen/Card/WatchVideo', 'wait 1.5', 'screenshot lose-4-advert.png', 'wait 5',
-             'tap @HouseAdvert/CloseButton', 'wait 0.6', 'expect @Canvas/GameScreen',
+             # The advert's close button, top right; a development build shows no advert (its
+             # continue is granted at once), and this tap then lands on nothing that reacts.
+             'tap %d %d' % ADVERT_CLOSE, 'wait 0.6', 'expect @Canvas/GameScreen',
              'screenshot lose-5-continued.png', 'dump lose-continued.json']
     lose += ['# One more mistake (a fill on an empty cell) loses again: restart.',
              'tap %d %d' % square_half, 'wait 0.3', 'tap %d %d' % board.at(*empty[0]), 'wait 1.8',
