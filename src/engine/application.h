@@ -45,11 +45,13 @@ class Application {
  private:
   static inline int targetFrameRate_ = -1;
   static inline RuntimePlatform platform_ = RuntimePlatform::Desktop;
+  // A build option, not the optimisation level: sanitizer and debug builds
+  // of the tests must behave as the shipped game does.
   static inline bool developmentBuild_ =
-#ifdef NDEBUG
-      false;
-#else
+#ifdef NONOGRAM_DEVELOPMENT_BUILD
       true;
+#else
+      false;
 #endif
   static inline bool paused_ = false;
   static inline bool quitRequested_ = false;

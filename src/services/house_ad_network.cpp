@@ -6,6 +6,7 @@
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/platform.h"
 #include "engine/time.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr float MAX_RETRY_SECONDS = 60;
 // Long enough for a report to set its flags, short enough never to stall a frame visibly.
 constexpr double FRAME_END_WAIT_SECONDS = 0.05;
+constexpr double HEADLESS_FRAME_END_WAIT_SECONDS = 5.0;
 
 void NetworkLog(std::string_view line) { engine::Log::Info("House ad network: " + std::string(line)); }
 
@@ -209,7 +211,12 @@ void HouseAdNetwork::OnFrameEnd() {
   }
   // An overlay destroyed under us (a full reset) ends the advert as not watched.
   if (showing_ && !overlay_.Get()) CloseAdvert(false);
-  if (settings_.deliverBeforeFrameEnd) WaitForReports(FRAME_END_WAIT_SECONDS);
+  if (settings_.deliverBeforeFrameEnd) {
+    // Headless runs must repeat exactly, however slow the machine (sanitizer
+    // builds): there the wait is only a guard against a stuck thread.
+    engine::Platform* platform = engine::FrameLoop::GetPlatform();
+    WaitForReports(platform && platform->IsHeadless() ? HEADLESS_FRAME_END_WAIT_SECONDS : FRAME_END_WAIT_SECONDS);
+  }
 }
 
 // --- The report thread ---
