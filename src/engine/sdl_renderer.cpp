@@ -264,6 +264,10 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
                    To8(tint.b);
   bool plain = tint8 == 0xFFFFFFFFu && s.w == d.w && s.h == d.h && flip == 0;
   if (plain || d.w * d.h > MAX_VARIANT_PIXELS) return false;
+  // Alpha stays out of the copy and is applied as the copy is drawn, so a
+  // fade reuses one copy instead of making a new one every frame.
+  const uint8_t alpha8 = static_cast<uint8_t>(tint8 >> 24);
+  tint8 |= 0xFF000000u;
   VariantKey key{&texture, texture.Version(), s.x, s.y, s.w, s.h, d.w, d.h, tint8,
                  static_cast<uint8_t>(texture.filterMode == FilterMode::Point ? 0 : 1), flip};
   auto it = variants_.find(key);
@@ -279,10 +283,16 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
     SDL_Texture* made = MakeVariant(texture, key);
     if (!made) return false;
     variantSeen_.erase(seen);
-    it = variants_.emplace(key, Variant{made, frame_, static_cast<size_t>(d.w) * d.h}).first;
+    SDL_BlendMode madeMode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(made, &madeMode);
+    it = variants_.emplace(key, Variant{made, frame_, static_cast<size_t>(d.w) * d.h, madeMode == SDL_BLENDMODE_NONE})
+             .first;
     variantPixels_ += it->second.pixels;
   }
   it->second.lastUsedFrame = frame_;
+  SDL_SetTextureAlphaMod(it->second.texture, alpha8);
+  SDL_SetTextureBlendMode(it->second.texture,
+                          it->second.opaque && alpha8 == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_, it->second.texture, nullptr, &d);
   ++stats_.drawCalls;
   ++stats_.prescaledDraws;

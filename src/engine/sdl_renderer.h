@@ -91,6 +91,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* texture = nullptr;
     int64_t lastUsedFrame = 0;
     size_t pixels = 0;
+    bool opaque = false;  // every pixel opaque: copied without blending when not faded
   };
   // Draws through a ready-made copy when that pays; false: draw the usual way.
   bool DrawPrescaled(const Texture& texture, Rect src, Rect dst, Color tint);
