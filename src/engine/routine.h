@@ -139,8 +139,9 @@ struct RealSeconds {
 
 namespace detail {
 // g++ 12 runs the destructor of a temporary awaiter twice when co_await does
-// not suspend. Awaiters that carry a predicate therefore stay trivially
-// destructible and park the predicate here until it is used.
+// not suspend. Awaiters that carry anything (a predicate, a routine's state)
+// therefore stay trivially destructible and park it here until it is used;
+// a new awaiter must follow the same rule.
 uint64_t StashPredicate(std::function<bool()> predicate);
 std::function<bool()> TakePredicate(uint64_t id);
 bool TestPredicate(uint64_t id);  // evaluates without taking it
