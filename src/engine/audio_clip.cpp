@@ -52,18 +52,18 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, s
     Log::Error("Sound " + Quote(name) + " is empty or too large");
     return nullptr;
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
     Log::Error("Sound " + Quote(name) + " could not be decoded: " + SDL_GetError());
     return nullptr;
   }
-  int channels = spec.channels >= 2 ? 2 : 1;
+  int channels = wavFormat.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                 static_cast<Uint8>(channels), spec.freq);
+  int needed = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                 static_cast<Uint8>(channels), wavFormat.freq);
   if (needed < 0) {
     Log::Error("Sound " + Quote(name) + " could not be converted: " + SDL_GetError());
     SDL_FreeWAV(buffer);
@@ -87,7 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, s
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
   }
   SDL_FreeWAV(buffer);
-  return Create(std::string(name), channels, spec.freq, std::move(samples));
+  return Create(std::string(name), channels, wavFormat.freq, std::move(samples));
 }
 
 AudioClip::~AudioClip() {

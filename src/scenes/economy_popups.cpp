@@ -28,6 +28,7 @@
 #include "engine/ui/layout_element.h"
 #include "localization/text_translation.h"
 #include "localization/translation_ids.h"
+#include "scenes/game_ui_kit.h"
 #include "ui/close_button_popup_screen.h"
 #include "ui/popup_screen.h"
 #include "ui/popup_transition.h"
@@ -41,13 +42,14 @@ using engine::Vector2;
 namespace economy_popups {
 namespace {
 
-constexpr Color INK = Color::Hex(0x272838);
-constexpr Color INK_2 = Color::Hex(0x5D5A66);
-constexpr Color TEAL = Color::Hex(0x1F6B66);
-constexpr Color TEAL_WASH = Color::Hex(0xEEF5F2);
-constexpr Color GOLD_DARK = Color::Hex(0xB37A12);
-constexpr Color GOLD_TINT = Color::Hex(0xFBEFD6);
-constexpr Color DIM = Color::Hex(0x181620);
+// The house palette, as the rest of the game's screens use it.
+constexpr Color INK = game_ui::palette::INK;
+constexpr Color INK_2 = game_ui::palette::INK_2;
+constexpr Color TEAL = game_ui::palette::TEAL;
+constexpr Color TEAL_WASH = game_ui::palette::TEAL_WASH;
+constexpr Color GOLD_DARK = game_ui::palette::GOLD_DARK;
+constexpr Color GOLD_TINT = game_ui::palette::GOLD_TINT;
+constexpr Color DIM = game_ui::palette::DIM;
 constexpr float DIM_ALPHA = 0.6f;
 
 // The card: 60 from the screen's sides, 48 of padding inside.

@@ -30,6 +30,7 @@ constexpr engine::Color DISABLED = engine::Color::Hex(0xB8B0A4);
 constexpr engine::Color TEAL = engine::Color::Hex(0x1F6B66);
 constexpr engine::Color TEAL_WASH = engine::Color::Hex(0xEEF5F2);
 constexpr engine::Color GOLD = engine::Color::Hex(0xE2A437);
+constexpr engine::Color GOLD_DARK = engine::Color::Hex(0xB37A12);
 constexpr engine::Color GOLD_TINT = engine::Color::Hex(0xFBEFD6);
 constexpr engine::Color RED = engine::Color::Hex(0xD9493A);
 constexpr engine::Color RED_TINT = engine::Color::Hex(0xF9DDD8);

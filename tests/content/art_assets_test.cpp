@@ -59,14 +59,14 @@ Picture LoadPicture(const fs::path& path) {
 
 struct Sound {
   bool ok = false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint32 bytes = 0;
 };
 
 Sound LoadSound(const fs::path& path) {
   Sound sound;
   Uint8* buffer = nullptr;
-  if (SDL_LoadWAV(path.c_str(), &sound.spec, &buffer, &sound.bytes) != nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &sound.wavFormat, &buffer, &sound.bytes) != nullptr) {
     sound.ok = true;
     SDL_FreeWAV(buffer);
   }
@@ -193,9 +193,9 @@ TEST(ArtAssets, EverySoundIdHasItsClipInTheSoundList) {
     const Sound sound = LoadSound(ASSETS / entry.value("clip", ""));
     EXPECT_TRUE(sound.ok) << "no clip for " << name;
     // Short effects: mono 16-bit, and none longer than a few seconds.
-    EXPECT_EQ(sound.spec.channels, 1) << name;
-    EXPECT_EQ(sound.spec.format, AUDIO_S16LSB) << name;
-    EXPECT_LT(sound.bytes, static_cast<Uint32>(sound.spec.freq) * 2u * 4u) << name;
+    EXPECT_EQ(sound.wavFormat.channels, 1) << name;
+    EXPECT_EQ(sound.wavFormat.format, AUDIO_S16LSB) << name;
+    EXPECT_LT(sound.bytes, static_cast<Uint32>(sound.wavFormat.freq) * 2u * 4u) << name;
   }
   for (const std::string& id : ids) EXPECT_EQ(names.count(id), 1u) << "no sound for " << id;
 }
