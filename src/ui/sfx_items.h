@@ -33,16 +33,17 @@ struct SFXItems {
   static constexpr std::string_view UNLOCK_GALLERY = "unlock-gallery";
   static constexpr std::string_view COINS_EARNED = "coins-earned";
   static constexpr std::string_view NOT_ENOUGH_COINS = "not-enough-coins";
+  static constexpr std::string_view SUCCESSFUL_PURCHASE = "successful-purchase";
   // Controls.
   static constexpr std::string_view MENU_BUTTON = "menu-button";
   static constexpr std::string_view TOGGLE_ON = "toggle-on";
   static constexpr std::string_view TOGGLE_OFF = "toggle-off";
 
-  static constexpr std::array<std::string_view, 29> ALL = {
+  static constexpr std::array<std::string_view, 30> ALL = {
       FILL_SQUARE, CROSS_SQUARES, LINE_COMPLETED, USING_HINT, WRONG_SQUARE, START_GAME, RESTART, REVIVE,
       LEVEL_FAILED, HINT_BUTTON, SWITCH_SQUARE_CROSS_BUTTON, LEVEL_COMPLETE_BOARD_FILLING,
       LEVEL_COMPLETE_GOOD_JOB, LEVEL_COMPLETE_CHEERS, LEVEL_COMPLETE_COMPLETED_SECTION,
       LEVEL_COMPLETE_COMPLETED_PAINTING, LEVEL_COMPLETE_COMPLETED_CHEERS, LEVEL_COMPLETE,
       LEVEL_COMPLETE_DAILY_CHALLENGE, COMPLETE_CHALLENGE_MONTH, UNLOCK_TROPHY, ADD_PAINTING, ADD_PAINTING_HIT,
-      UNLOCK_GALLERY, COINS_EARNED, NOT_ENOUGH_COINS, MENU_BUTTON, TOGGLE_ON, TOGGLE_OFF};
+      UNLOCK_GALLERY, COINS_EARNED, NOT_ENOUGH_COINS, SUCCESSFUL_PURCHASE, MENU_BUTTON, TOGGLE_ON, TOGGLE_OFF};
 };

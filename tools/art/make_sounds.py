@@ -443,6 +443,17 @@ def s_toggle(up):
     return finish(t.s, 0.4, 0.08)
 
 
+def s_successful_purchase():
+    # A bright "yes": a coin-like double ping, then a small bell chord.
+    t = Track(0.9)
+    ping = [(1, 1.0, 16), (2.4, 0.3, 24), (5.1, 0.1, 40)]
+    t.add(voice(note("E6"), 0.25, ping, attack=0.001, gain=0.5), 0)
+    t.add(voice(note("B6"), 0.3, ping, attack=0.001, gain=0.5), 0.07)
+    for i, n in enumerate(["E5", "G#5", "B5"]):
+        t.add(bell(note(n), 0.7, 0.55), 0.14 + i * 0.05)
+    return finish(reverb(t.s, 0.18), 0.8)
+
+
 # id, maker, volume, vibration, what it is
 SOUNDS = [
     ("fill-square", s_fill_square, 0.8, "None", "soft wooden tap, G4; rises with the tap count"),
@@ -475,6 +486,9 @@ SOUNDS = [
     ("menu-button", s_menu_button, 0.8, "None", "soft click"),
     ("toggle-on", lambda: s_toggle(True), 0.8, "None", "two-tone tick, up"),
     ("toggle-off", lambda: s_toggle(False), 0.8, "None", "two-tone tick, down"),
+    # Last: the noise generator is shared, so a new sound goes at the end and
+    # every earlier file keeps its bytes.
+    ("successful-purchase", s_successful_purchase, 1.0, "Success", "coin pings into a bright bell chord"),
 ]
 
 
