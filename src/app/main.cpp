@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
   RegisterAllScenes();
   SceneManager::LoadImmediate(options.scene.empty() ? "Game" : options.scene);
-  // Until the main menu exists, --play starts a main-mode level directly (automation keeps it).
+  // --play starts a main-mode level at once, past the menu (automation and benchmarks).
   if (!options.play.empty()) game_scene::PlayFromCommandLine(options.play);
 
   // Start-up time is a feature: report when the first frame reaches the screen.

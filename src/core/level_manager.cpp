@@ -378,7 +378,8 @@ engine::Routine LevelManager::MainModeFinish() {
   co_await WaitForResult();
   onFinishEndGameAnimation.Raise();
   co_await engine::Seconds{AFTER_RESULT_DELAY};
-  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this] {
+  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this, self = engine::Ref<LevelManager>(this)] {
+    if (!self) return;  // the scene went while the advert was up
     // Sections come in order, so the ones before this are its value minus one.
     const auto before = static_cast<PortraitSection>(static_cast<int32_t>(currentLevelSection) - 1);
     if (auto* screen = completePortraitUI.Get()) {
@@ -393,7 +394,8 @@ engine::Routine LevelManager::MainModeFinish() {
 engine::Routine LevelManager::DailyFinish(bool wonNewTrophy) {
   co_await WaitForResult();
   co_await engine::Seconds{AFTER_RESULT_DELAY};
-  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this, wonNewTrophy] {
+  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this, self = engine::Ref<LevelManager>(this), wonNewTrophy] {
+    if (!self) return;  // the scene went while the advert was up
     if (DailyChallengeEndGameUI* screen = dailyChallengeEndGameUI ? PopupScreen::Instantiate(dailyChallengeEndGameUI)
                                                                   : nullptr) {
       screen->Set(true, wonNewTrophy);
@@ -411,7 +413,8 @@ engine::Routine LevelManager::EventFinish(bool completedEvent, bool completedSta
   if (CompletePortrait* portrait = resultImageHighRes.Get())
     co_await engine::WaitFor{portrait->StartRoutine(portrait->DespixelateAnimation(currentLevelImages.highRes))};
   co_await engine::Seconds{AFTER_RESULT_DELAY};
-  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this, completedEvent, completedStage, stage] {
+  Ads::Interstitial::Show(loadingScreen, Ads::Interstitial::GAME_OVER, [this, self = engine::Ref<LevelManager>(this), completedEvent, completedStage, stage] {
+    if (!self) return;  // the scene went while the advert was up
     EventEndGameUI* screen = eventEndGameUI ? PopupScreen::Instantiate(eventEndGameUI) : nullptr;
     if (!screen) {
       GameDebug::LogError("No event end screen to open", this);

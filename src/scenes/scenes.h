@@ -1,3 +1,4 @@
 #pragma once
-// Registers every scene builder ("Intro", "Onboarding", "Game") with the engine.
+// Registers the scene builders with the engine: "Game", the game itself, and
+// "WidgetDemo", a page of every widget for checking the toolkit by eye.
 void RegisterAllScenes();

@@ -85,6 +85,11 @@ class AdNetwork {
   virtual bool IsLoaded(int adTypes) const = 0;
   virtual void Hide(int adTypes) = 0;
 
+  // Reports sent so far have reached the listeners when this returns, so the
+  // frame that takes them does not depend on thread timing. A network that
+  // cannot tell (a phone SDK) does nothing.
+  virtual void SettleReports() {}
+
   // A key the network accepts in test mode, for builds that configure none;
   // empty for a network that has no test mode.
   virtual std::string TestAppKey() const { return {}; }

@@ -105,6 +105,9 @@ engine::Routine AdsManager::ShowRewardedRoutine(std::string placementName, Loade
 }
 
 void AdsManager::Update() {
+  // A report sent before this step is taken in this step, whichever thread
+  // won the race: the frame that answers a request is always the same one.
+  if (registeredWith_ && AdNetwork::IsCurrent(registeredWith_)) registeredWith_->SettleReports();
   if (finishedRewarded_.exchange(false)) {
     const bool watched = watchedFullAd_.load();
     // A copy: the callback may start a new request, which replaces the receiver.

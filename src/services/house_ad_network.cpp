@@ -211,12 +211,14 @@ void HouseAdNetwork::OnFrameEnd() {
   }
   // An overlay destroyed under us (a full reset) ends the advert as not watched.
   if (showing_ && !overlay_.Get()) CloseAdvert(false);
-  if (settings_.deliverBeforeFrameEnd) {
-    // Headless runs must repeat exactly, however slow the machine (sanitizer
-    // builds): there the wait is only a guard against a stuck thread.
-    engine::Platform* platform = engine::FrameLoop::GetPlatform();
-    WaitForReports(platform && platform->IsHeadless() ? HEADLESS_FRAME_END_WAIT_SECONDS : FRAME_END_WAIT_SECONDS);
-  }
+  if (settings_.deliverBeforeFrameEnd) SettleReports();
+}
+
+void HouseAdNetwork::SettleReports() {
+  // Headless runs must repeat exactly, however slow the machine (sanitizer
+  // builds): there the wait is only a guard against a stuck thread.
+  engine::Platform* platform = engine::FrameLoop::GetPlatform();
+  WaitForReports(platform && platform->IsHeadless() ? HEADLESS_FRAME_END_WAIT_SECONDS : FRAME_END_WAIT_SECONDS);
 }
 
 // --- The report thread ---

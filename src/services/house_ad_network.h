@@ -69,6 +69,7 @@ class HouseAdNetwork : public AdNetwork {
   bool IsLoaded(int adTypes) const override;
   void Hide(int adTypes) override;
   std::string TestAppKey() const override { return std::string(TEST_APP_KEY); }
+  void SettleReports() override;
 
   Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }

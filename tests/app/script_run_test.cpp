@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,10 +24,8 @@ std::string ReadFile(const fs::path& p) {
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("nonogram-script-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_support::MakeTempDir(std::string("nonogram-script-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -71,3 +71,4 @@ TEST_F(ScriptRun, AFailingCommandFailsTheRunWithItsLine) {
 }
 
 }  // namespace
+

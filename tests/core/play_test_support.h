@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "board_test_support.h"
 #include "core/board_square.h"
 #include "core/game_board.h"
@@ -54,9 +55,7 @@ class PlayTest : public ::testing::Test {
     FrameLoop::InitForTests();
     engine::Application::SetDevelopmentBuild(false);
     // Analytics lines go to the data folder: one of this process's own.
-    dataDir = std::filesystem::temp_directory_path() / ("nonogram-play-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = test_support::MakeTempDir("nonogram-play-test");
     engine::Application::SetPersistentDataPath(dataDir.string());
     board_test::ResetSharedState();
     LevelHistory::Unload();

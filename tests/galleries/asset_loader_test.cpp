@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -15,9 +16,8 @@ namespace fs = std::filesystem;
 class AssetLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("asset_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = test_support::MakeTempDir(std::string("asset_loader_") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root / "Levels" / "Easy_lvl001");
     engine::Texture t(4, 4, engine::Color(1, 0, 0, 1));
     t.SetPixel(0, 0, engine::Color(0.2f, 0.4f, 0.6f, 0));  // a filled cell keeps its colour

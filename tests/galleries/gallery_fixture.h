@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "temp_dir.h"
 #include "core/game_manager.h"
 #include "engine/key_value_store.h"
 #include "progress/level_history.h"
@@ -163,9 +164,7 @@ class GalleryTest : public engine::testing::UiTest {
     ParticleToTexture::index = 0;
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           ("gallery_test_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(root);
+    root = test_support::MakeTempDir(std::string("gallery_test_") + info->test_suite_name() + "_" + info->name());
     fs::create_directories(root / "Galleries");
     std::string list;
     for (int i = 0; i < backgrounds; ++i) {

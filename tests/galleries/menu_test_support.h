@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "temp_dir.h"
 #include "core/board_test_support.h"
 #include "core/game_board.h"
 #include "core/game_manager.h"
@@ -42,8 +43,7 @@ class MenuTest : public FreshStoreTest {
     FreshStoreTest::SetUp();
     FrameLoop::InitForTests();
     // Analytics lines of the levels started go to a folder of this process's own.
-    dataDir = std::filesystem::temp_directory_path() / ("nonogram-menu-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
+    dataDir = test_support::MakeTempDir("nonogram-menu-test");
     engine::Application::SetPersistentDataPath(dataDir.string());
     board_test::ResetSharedState();
     LevelManager::currentLevelInfo = LevelInfo();

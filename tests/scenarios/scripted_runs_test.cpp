@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,10 +24,8 @@ using Json = nlohmann::json;
 class ScriptedRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("nonogram-scripted-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_support::MakeTempDir(std::string("nonogram-scripted-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir);  // kept to look at when something failed
@@ -105,3 +105,4 @@ TEST_F(ScriptedRunTest, ALevelIsLostContinuedAfterAnAdvertLostAgainRestartedAndW
 }
 
 }  // namespace
+

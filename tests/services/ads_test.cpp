@@ -39,8 +39,7 @@ TEST_F(AdsRewardedTest, WatchedToTheEndGrantsCoinsThenCallsBackThenClosesTheLoad
   EXPECT_EQ(calls.closed, 0) << "nothing until the player closes the advert";
   PressClose();
   EXPECT_EQ(calls.closed, 0) << "the close report arrives off the frame loop";
-  FrameLoop::RunFrame();  // the frame of the press ends; the report sets the flags
-  FrameLoop::RunFrame();  // the next frame delivers them
+  FrameLoop::RunFrame();  // the ad manager's step takes the report
 
   EXPECT_EQ(calls.order, (Strings{"loading shown", "loaded", "watched", "loading closed"}));
   EXPECT_EQ(GameSettings::Coins(), 140);
@@ -161,9 +160,7 @@ TEST_F(AdsRewardedTest, ShowFailureIsAnsweredFalseOnTheNextFrameAndOnlyOnce) {
   network->settings().failNextShow = true;
   Calls calls;
   Ads::Rewarded().Show(RewardedOffers::COINS_REWARD, LoadingScreen(calls), nullptr, OnClosed(calls));
-  EXPECT_EQ(calls.closed, 0);
-  FrameLoop::RunFrame();  // the report is sent and lands during this frame's end
-  EXPECT_EQ(calls.closed, 0);
+  EXPECT_EQ(calls.closed, 0) << "the report comes from the network's thread, never within the call";
   FrameLoop::RunFrame();
   EXPECT_EQ(calls.order, (Strings{"loading shown", "not watched", "loading closed"}));
   FrameLoop::RunSeconds(4);  // the wait runs out too, and stays quiet

@@ -159,7 +159,9 @@ TEST(PopupScreenshot, APopupOverTheDimmedGameScreen) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(GameManager::GameState(), GameState::Paused);
   const char* dir = std::getenv("NONOGRAM_SCREENSHOT_DIR");
-  const std::filesystem::path folder(dir && *dir ? dir : ::testing::TempDir());
+  const std::filesystem::path folder =
+      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(NONOGRAM_BINARY_DIR) / "test_output";
+  std::filesystem::create_directories(folder);
   engine::FrameLoop::RunSeconds(0.08f);  // a third of the way in
   EXPECT_TRUE(platform.GetRenderer().SaveScreenshot((folder / "popup_opening.png").string()));
   engine::FrameLoop::RunSeconds(0.32f);

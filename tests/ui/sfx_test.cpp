@@ -24,6 +24,7 @@
 #include "ui/sfx_list.h"
 #include "ui/sfx_player_helper.h"
 #include "ui/sfx_player_helper_toggle.h"
+#include "temp_dir.h"
 
 using engine::AudioSource;
 using engine::FrameLoop;
@@ -355,8 +356,7 @@ TEST(SFXListAsset, DamagedEntriesAreSkippedAndTheRestKept) {
 
 TEST(SFXListAsset, AMissingOrBrokenListIsAnErrorAndEveryAccessRetries) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "sfx_list_test_assets";
-  fs::remove_all(root);
+  const fs::path root = test_support::MakeTempDir("nonogram-sfx-list");
   fs::create_directories(root / "Sounds");
   engine::Resources::SetRoot(root.string());
   SFXList::SetInstance(nullptr);
