@@ -16,6 +16,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "helpers/game_clock.h"
 #include "scenes/game_scene.h"
 #include "scenes/scenes.h"
 #include "ui/settings_loader.h"
@@ -42,12 +43,17 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
+  if (!options.date.empty()) {
+    if (auto day = GameClock::ParseDate(options.date)) GameClock::SetFixedDate(*day);
+  }
+
   std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   Application::SetPersistentDataPath(dataDir);
   if (!ec) Log::SetFile(dataDir + "/nonogram.log");
   Log::Info("nonogram starting; data folder " + dataDir);
+  if (!options.date.empty()) Log::Info("Calendar day " + options.date + " (--date)");
 
   // A damaged or unwritable store is handled inside (moved aside / in memory).
   KeyValueStore::SetCurrent(KeyValueStore::OpenFile(dataDir));

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "helpers/game_clock.h"
+
 namespace {
 bool ParseInt(const std::string& text, int& out) {
   try {
@@ -44,6 +46,8 @@ AppOptions ParseOptions(int argc, char** argv) {
         o.errors.push_back("--play takes easy, medium or hard");
     } else if (arg == "--scene") {
       next(o.scene);
+    } else if (arg == "--date") {
+      if (next(o.date) && !GameClock::ParseDate(o.date)) o.errors.push_back("--date takes YYYY-MM-DD, a day that exists");
     } else if (arg == "--size") {
       if (next(value)) {
         auto x = value.find('x');
@@ -65,6 +69,7 @@ std::string UsageText() {
          "  --data-dir DIR        the player's data folder (default: ~/.local/share/nonogram)\n"
          "  --play easy|medium|hard  start a main-mode level directly\n"
          "  --scene NAME          start in a scene (Intro, Onboarding, Game)\n"
+         "  --date YYYY-MM-DD     play as if the device's calendar showed that day\n"
          "  --headless            no window: software rendering into memory, fixed time step\n"
          "  --frames N            headless: stop after N frames\n"
          "  --size WxH            headless screen size (default 1080x1920)\n"

@@ -11,6 +11,7 @@ struct AppOptions {
   std::string scriptPath;      // headless automation script
   std::string play;            // "easy", "medium" or "hard": start a main-mode level directly
   std::string scene;           // start in this scene instead of the normal start-up
+  std::string date;            // YYYY-MM-DD: the game's calendar day instead of the device's
   int width = 1080, height = 1920;  // headless screen size
   bool showHelp = false;
   std::vector<std::string> errors;

@@ -6,13 +6,22 @@
 
 #include "economy/game_settings.h"
 #include "engine/key_value_store.h"
+#include "helpers/game_debug.h"
 
-namespace {
-int DaysInMonth(DailyChallenges::DateTime date) {
+int DailyChallenges::DaysInMonth(DateTime date) {
   const std::chrono::year_month_day_last last{date.year() / date.month() / std::chrono::last};
   return static_cast<int>(static_cast<unsigned>(last.day()));
 }
-}  // namespace
+
+DailyChallenges::DateTime DailyChallenges::MonthAt(int index) {
+  const std::chrono::year_month start = STARTDATE.year() / STARTDATE.month();
+  const std::chrono::year_month month = start + std::chrono::months{index};
+  return month / std::chrono::day{1};
+}
+
+int DailyChallenges::WeekDay(DateTime date) {
+  return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding());
+}
 
 std::string DailyChallenges::GenerateSaveCode(DateTime month) {
   char text[16];
@@ -32,11 +41,16 @@ const DailyChallenges::StarData& DailyChallenges::RetrieveStarsDataForMonth(Date
   return StarDataArray;
 }
 
-void DailyChallenges::SaveStarsDataForMonth(DateTime month, const StarData& stars) {
+void DailyChallenges::SaveStarsDataForMonth(DateTime month, std::span<const bool> stars) {
+  if (stars.size() != static_cast<size_t>(MaxMonthLength)) {
+    GameDebug::LogError("Unlocked array is not of correct size. Please make sure they are of size = 31.");
+    return;
+  }
   uint32_t bits = 0;
-  for (int i = 0; i < MaxMonthLength; ++i)
-    if (stars[static_cast<size_t>(i)]) bits |= 1u << i;
+  for (size_t i = 0; i < stars.size(); ++i)
+    if (stars[i]) bits |= 1u << i;
   auto& store = engine::KeyValueStore::Current();
+  // Day 31 is the sign bit.
   store.SetInt(GenerateSaveCode(month), static_cast<int32_t>(bits));
   store.Save();
 }
@@ -46,7 +60,7 @@ void DailyChallenges::EarnedStar(DateTime date, bool& wonStar, bool& wonTrophy) 
   wonTrophy = false;
   StarData stars = RetrieveStarsDataForMonth(date);
   const auto day = static_cast<size_t>(static_cast<unsigned>(date.day()));
-  if (day >= stars.size() || stars[day]) return;  // a replayed day earns nothing
+  if (day < 1 || day >= stars.size() || stars[day]) return;  // a replayed day earns nothing
   stars[day] = true;
   wonStar = true;
   wonTrophy = CheckIfWonTrophy(date, stars);
@@ -60,15 +74,19 @@ bool DailyChallenges::CheckIfWonTrophy(DateTime date, const StarData& starsData)
   return EarnedTrophie(date);
 }
 
-bool DailyChallenges::EarnedTrophie(DateTime date) {
-  const int64_t bit = int64_t{1} << std::min(63, MonthFromStart(date));
-  const int64_t mask = GameSettings::TrophiesEarnedMask();
-  if (mask & bit) return false;
-  GameSettings::SetTrophiesEarnedMask(mask | bit);
-  return true;
+void DailyChallenges::CheckIfWonTrophy(DateTime month) { CheckIfWonTrophy(month, RetrieveStarsDataForMonth(month)); }
+
+bool DailyChallenges::EarnedTrophie(DateTime date) { return GameSettings::SetTrophyEarned(MonthFromStart(date)); }
+
+bool DailyChallenges::HasWonTrophyForMonth(DateTime month) { return GameSettings::TrophyEarned(MonthFromStart(month)); }
+
+bool DailyChallenges::IsNewTrophy(DateTime date) { return !GameSettings::TrophySeen(MonthFromStart(date)); }
+
+void DailyChallenges::SetNewTrophy(DateTime date, bool setNew) {
+  if (!setNew) GameSettings::SetTrophySeen(MonthFromStart(date));
 }
 
-bool DailyChallenges::HasWonTrophyForMonth(DateTime month) {
-  const int64_t bit = int64_t{1} << std::min(63, MonthFromStart(month));
-  return (GameSettings::TrophiesEarnedMask() & bit) != 0;
+void DailyChallenges::DeleteAugust2020Stars() {
+  engine::KeyValueStore::Current().DeleteKey(GenerateSaveCode(DateTime{std::chrono::year{2020}, std::chrono::August,
+                                                                       std::chrono::day{1}}));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Stars of the daily challenges: one stored integer per month (bit d set when
 // day d earned its star) and a trophy bit per month in the settings record.
-// For now the part the level play controller needs when a daily puzzle is
-// won; the calendar screens build on the same operations.
+// Months are counted from January 2020 (month 0).
 #include <array>
 #include <chrono>
+#include <span>
 #include <string>
 
 class DailyChallenges {
@@ -19,18 +19,36 @@ class DailyChallenges {
 
   // "2021-03": the month's storage key.
   static std::string GenerateSaveCode(DateTime month);
+  // Negative before 2020.
   static int GetMonthsFromStartDate(DateTime month);
   static int MonthFromStart(DateTime month);
   // Shared, overwritten by the next call.
   static const StarData& RetrieveStarsDataForMonth(DateTime month);
-  static void SaveStarsDataForMonth(DateTime month, const StarData& stars);
+  // Refuses (logs) an array that is not MaxMonthLength long; stores and flushes.
+  static void SaveStarsDataForMonth(DateTime month, std::span<const bool> stars);
   // A first win of the day earns its star; the star that completes the month
   // earns the month's trophy when it was not won before.
   static void EarnedStar(DateTime date, bool& wonStar, bool& wonTrophy);
   static bool CheckIfWonTrophy(DateTime date, const StarData& starsData);
+  // Awards the trophy of a month whose every day has its star.
+  static void CheckIfWonTrophy(DateTime month);
   // Sets the month's trophy bit; true when it was not set before.
   static bool EarnedTrophie(DateTime date);
   static bool HasWonTrophyForMonth(DateTime month);
+  // Not yet seen on the trophy screen.
+  static bool IsNewTrophy(DateTime date);
+  // With setNew false the trophy counts as seen; true changes nothing.
+  static void SetNewTrophy(DateTime date, bool setNew);
+
+  // Developer command: forgets the stars of August 2020.
+  static void DeleteAugust2020Stars();
+
+  static int DaysInMonth(DateTime date);
+  static DateTime FirstOfMonth(DateTime date) { return date.year() / date.month() / std::chrono::day{1}; }
+  // The first day of month index `index` (0 is January 2020).
+  static DateTime MonthAt(int index);
+  // Sunday 0 to Saturday 6.
+  static int WeekDay(DateTime date);
 
  private:
   inline static StarData StarDataArray{};

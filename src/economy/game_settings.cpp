@@ -120,7 +120,51 @@ int GameSettings::CompletedPortraits() { return instance().completedPortraits; }
 void GameSettings::SetCompletedPortraits(int value) { Set(&GameSettings::completedPortraits, value); }
 
 int GameSettings::TrophiesEarnedCount() {
-  return std::popcount(static_cast<uint64_t>(instance().trophiesEarnedMask));
+  const GameSettings& s = instance();
+  int count = std::popcount(static_cast<uint64_t>(s.trophiesEarnedMask));
+  for (int64_t mask : s.laterTrophiesEarnedMasks) count += std::popcount(static_cast<uint64_t>(mask));
+  return count;
+}
+
+bool GameSettings::MaskBit(int64_t first, const std::vector<int64_t>& later, int month) {
+  if (month < 0 || month >= MAX_TROPHY_MONTHS) return false;
+  if (month < 64) return (static_cast<uint64_t>(first) >> month & 1u) != 0;
+  const auto entry = static_cast<size_t>(month / 64 - 1);
+  return entry < later.size() && (static_cast<uint64_t>(later[entry]) >> (month % 64) & 1u) != 0;
+}
+
+bool GameSettings::SetMaskBit(int64_t& first, std::vector<int64_t>& later, int month) {
+  if (month < 0 || month >= MAX_TROPHY_MONTHS || MaskBit(first, later, month)) return false;
+  int64_t* mask = &first;
+  if (month >= 64) {
+    const auto entry = static_cast<size_t>(month / 64 - 1);
+    if (later.size() <= entry) later.resize(entry + 1, 0);
+    mask = &later[entry];
+  }
+  *mask = static_cast<int64_t>(static_cast<uint64_t>(*mask) | uint64_t{1} << (month % 64));
+  return true;
+}
+
+bool GameSettings::TrophyEarned(int month) {
+  const GameSettings& s = instance();
+  return MaskBit(s.trophiesEarnedMask, s.laterTrophiesEarnedMasks, month);
+}
+
+bool GameSettings::SetTrophyEarned(int month) {
+  GameSettings& s = instance();
+  if (!SetMaskBit(s.trophiesEarnedMask, s.laterTrophiesEarnedMasks, month)) return false;
+  Save();
+  return true;
+}
+
+bool GameSettings::TrophySeen(int month) {
+  const GameSettings& s = instance();
+  return MaskBit(s.newTrophiesEarnedMask, s.laterNewTrophiesEarnedMasks, month);
+}
+
+void GameSettings::SetTrophySeen(int month) {
+  GameSettings& s = instance();
+  if (SetMaskBit(s.newTrophiesEarnedMask, s.laterNewTrophiesEarnedMasks, month)) Save();
 }
 
 void GameSettings::SetMasterVolumeHook(MasterVolumeHook hook) { VolumeHook() = std::move(hook); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/event.h"
 
@@ -120,8 +121,20 @@ class GameSettings {
   static int CompletedPortraits();
   static void SetCompletedPortraits(int value);
 
-  // Set bits of the trophy mask, all 64 of them.
+  // Won trophies of every month.
   static int TrophiesEarnedCount();
+
+  // One bit per month counted from January 2020, won (TrophyEarned) and seen
+  // on the trophy screen (TrophySeen). Months 0 to 63 are the bits of the two
+  // 64-bit masks above; later months go to the later masks, 64 months to an
+  // entry, so a record written before them reads back unchanged. A month
+  // outside 0 to MAX_TROPHY_MONTHS - 1 has no bit: reads false, sets nothing.
+  static constexpr int MAX_TROPHY_MONTHS = 64 * 16;  // to December 2105
+  static bool TrophyEarned(int month);
+  // True when the bit was not set before; stores the record when it sets it.
+  static bool SetTrophyEarned(int month);
+  static bool TrophySeen(int month);
+  static void SetTrophySeen(int month);
 
   // Where SoundsOn sends the master volume: the engine's audio listener,
   // unless a hook is set (null: back to the listener).
@@ -147,6 +160,13 @@ class GameSettings {
   int completedSections = 0;
   int flawlessCompletedSections = 0;
   int completedPortraits = 0;
+  // Trophy bits of month 64 on (entry k: months 64 (k + 1) to 64 (k + 2) - 1).
+  std::vector<int64_t> laterTrophiesEarnedMasks;
+  std::vector<int64_t> laterNewTrophiesEarnedMasks;
+
+  static bool MaskBit(int64_t first, const std::vector<int64_t>& later, int month);
+  // False when the bit was already set (or the month has none).
+  static bool SetMaskBit(int64_t& first, std::vector<int64_t>& later, int month);
 
   template <class T>
   static void Set(T GameSettings::*field, T value) {
@@ -189,5 +209,7 @@ class GameSettings {
     visit("completedSections", s.completedSections);
     visit("flawlessCompletedSections", s.flawlessCompletedSections);
     visit("completedPortraits", s.completedPortraits);
+    visit("laterTrophiesEarnedMasks", s.laterTrophiesEarnedMasks);
+    visit("laterNewTrophiesEarnedMasks", s.laterNewTrophiesEarnedMasks);
   }
 };

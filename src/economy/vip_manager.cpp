@@ -1,23 +1,17 @@
 #include "economy/vip_manager.h"
 
-#include <ctime>
-
 #include "economy/coins_manager.h"
 #include "economy/game_settings.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "helpers/game_clock.h"
 #include "ui/popup_screen.h"
 
 VIPManager::LocalDate VIPManager::Today() {
   if (today) return today();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+  const std::chrono::year_month_day date = GameClock::Today();
+  return {static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(date.year())};
 }
 
 std::string VIPManager::GetTodayString() {

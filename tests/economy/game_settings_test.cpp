@@ -20,7 +20,8 @@ constexpr const char* DEFAULT_SETTINGS_TEXT =
     R"("eventsRewardsMedHints":3,"eventsRewardsHardHints":5,"watchAdsCoinsReward":100,"watchAdsHintsReward":100,)"
     R"("interstitialAdsIntervalTime":60,"coins":-1,"hints":3,"trophiesEarnedMask":0,"newTrophiesEarnedMask":0,)"
     R"("dailyChallengesScore":0,"soundsOn":true,"hapticsOn":true,"notificationsOn":true,"socialPlatformsOn":true,)"
-    R"("completedSections":0,"flawlessCompletedSections":0,"completedPortraits":0})";
+    R"("completedSections":0,"flawlessCompletedSections":0,"completedPortraits":0,)"
+    R"("laterTrophiesEarnedMasks":[],"laterNewTrophiesEarnedMasks":[]})";
 
 class GameSettingsTest : public FreshStoreTest {
  protected:
@@ -172,7 +173,10 @@ TEST_F(GameSettingsTest, EveryStoredMemberComesBackFromTheStoredText) {
         << member << " must differ from its default here";
   }
   GameSettings::Save();
-  EXPECT_EQ(Stored(), CHANGED_SETTINGS_TEXT);
+  // Stored again, the later trophy months come after every older member.
+  std::string resaved = CHANGED_SETTINGS_TEXT;
+  resaved.insert(resaved.size() - 1, R"(,"laterTrophiesEarnedMasks":[],"laterNewTrophiesEarnedMasks":[])");
+  EXPECT_EQ(Stored(), resaved);
 }
 
 TEST_F(GameSettingsTest, OlderStoredTextKeepsDefaultsForMissingMembersAndIgnoresUnknownOnes) {
