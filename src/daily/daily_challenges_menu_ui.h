@@ -1,17 +1,77 @@
 #pragma once
-// The daily-challenge calendar. For now only the chosen day, which keeps its
-// value for the whole run (a new run starts with today); the popup and its
-// month pages come with the calendar screens.
-#include "daily/daily_challenges.h"
+// The daily-challenge calendar: a popup with one page per month from January
+// 2020 to the current month, swiped and snapped, and a play button that
+// starts the chosen day's puzzle. The chosen day keeps its value for the
+// whole run, also while the popup is closed; a new run starts with today.
+#include <vector>
 
-class DailyChallengesMenuUI {
+#include "daily/daily_challenges.h"
+#include "engine/event.h"
+#include "engine/object.h"
+#include "engine/template.h"
+#include "ui/popup_screen.h"
+
+namespace engine {
+class Button;
+class Label;
+class Node;
+}  // namespace engine
+
+class CalenderItem;
+class MonthPanel;
+class ScrollRectSnap;
+
+class DailyChallengesMenuUI : public PopupScreen {
  public:
+  engine::Ref<engine::Button> playButton;
+  engine::Ref<engine::Button> closeButton;
+  // Also closes the popup when set: the dim around the card.
+  engine::Ref<engine::Button> dimButton;
+  engine::Template<MonthPanel> monthPanelPrefab;
+  engine::Ref<engine::Node> monthPanelParent;
+  engine::Ref<ScrollRectSnap> monthsListPanel;
+  // The play button's caption: "Play 23 December".
+  engine::Ref<engine::Label> playCaption;
+
+  std::vector<engine::Ref<MonthPanel>> panels;
+  engine::Ref<CalenderItem> SelectedDateItem;
+
+  inline static engine::Ref<DailyChallengesMenuUI> ActiveInstance;
+
   static DailyChallenges::DateTime selectedDate();
-  static void SetSelectedDate(DailyChallenges::DateTime date) { selectedDate_ = date; hasDate_ = true; }
-  // Today in local time.
-  static DailyChallenges::DateTime Today();
+  static void SetSelectedDate(DailyChallenges::DateTime date) {
+    selectedDate_ = date;
+    hasDate_ = true;
+  }
+  // Forgets the chosen day, as a new run would (tests).
+  static void ResetSelectedDate() { hasDate_ = false; }
+
+  void SnapToLastSelectedDate();
+  void SelectMonthPanel();
+  void SelectDate(CalenderItem* date);
+  void Play();
+  // Closes the popup and shows the main menu again.
+  void CloseToMenu();
+
+  // Pages kept filled and shown on each side of the current one.
+  static constexpr int PAGES_AROUND = 1;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDestroy() override;
 
  private:
-  inline static DailyChallenges::DateTime selectedDate_;
+  void BuildPages();
+  // Fills and shows the pages near `index`, hides the others (nothing draws
+  // what cannot be seen).
+  void ShowPagesAround(int index);
+  void UpdatePlayCaption();
+
+  inline static DailyChallenges::DateTime selectedDate_{};
   inline static bool hasDate_ = false;
+  std::vector<std::pair<engine::Ref<engine::Button>, engine::EventToken>> bound_;
+  engine::EventToken pageToken_ = 0;
+  bool started_ = false;
 };
