@@ -101,6 +101,9 @@ engine::Routine CompletePortrait::AddNewCompletedSectionAnimation(engine::Textur
   const float delay = length * completeSectionLayerAnimationOffset;
   const float total = SectionAnimationTime(picture->width(), picture->height());
   std::vector<engine::Color> block(target.size());
+  // The first section of a painting has no solved quadrant before it, so
+  // nothing has shown the picture yet: the reveal must not rely on that.
+  ShowPicture();
   float elapsed = 0;
   while (elapsed < total) {
     elapsed += engine::Time::deltaTime();
