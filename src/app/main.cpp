@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     platform = std::move(h);
   } else {
     auto window = std::make_unique<SdlPlatform>();
+    if (window->NoDisplay()) {
+      Log::Error("no display found: set DISPLAY, or run with --headless");
+      return 1;
+    }
     if (!window->Valid()) {
       Log::Error("No window could be opened; try --headless");
       return 1;
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
   });
 
   int exitCode = 0;
-  if (!options.scriptPath.empty()) {
+  if (!options.scriptPath.empty() && headless) {  // the options refuse a script without --headless
     ScriptRunner runner([headless](const InputEvent& e) { headless->InjectEvent(e); }, platform->ScreenSize());
     if (!runner.LoadFile(options.scriptPath) || !runner.Run()) {
       for (auto& e : runner.Errors()) std::fprintf(stderr, "nonogram: %s\n", e.c_str());

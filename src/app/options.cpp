@@ -40,7 +40,6 @@ AppOptions ParseOptions(int argc, char** argv) {
       next(o.dataDir);
     } else if (arg == "--script") {
       next(o.scriptPath);
-      o.headless = true;
     } else if (arg == "--play") {
       if (next(o.play) && o.play != "easy" && o.play != "medium" && o.play != "hard")
         o.errors.push_back("--play takes easy, medium or hard");
@@ -61,6 +60,9 @@ AppOptions ParseOptions(int argc, char** argv) {
       o.errors.push_back("unknown option " + std::string(arg));
     }
   }
+  // Scripts drive the headless backend's input and fixed time step; a real
+  // window has neither.
+  if (!o.scriptPath.empty() && !o.headless) o.errors.push_back("--script runs headless only: add --headless");
   return o;
 }
 
@@ -73,7 +75,7 @@ std::string UsageText() {
          "  --headless            no window: software rendering into memory, fixed time step\n"
          "  --frames N            headless: stop after N frames\n"
          "  --size WxH            headless screen size (default 1080x1920)\n"
-         "  --script FILE         headless automation script (see README)\n";
+         "  --script FILE         with --headless: an automation script (see README)\n";
 }
 
 std::string DefaultDataDir() {

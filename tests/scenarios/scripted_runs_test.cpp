@@ -39,7 +39,7 @@ class ScriptedRunTest : public ::testing::Test {
       return -1;
     }
     const fs::path path = fs::path(NONOGRAM_SOURCE_DIR) / "tests" / "scripts" / script;
-    const std::string command = "cd '" + dir.string() + "' && '" + binary.string() + "' --play easy --script '" +
+    const std::string command = "cd '" + dir.string() + "' && '" + binary.string() + "' --headless --play easy --script '" +
                                 path.string() + "' --data-dir '" + (dir / "data").string() + "' > run.log 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -16,6 +16,28 @@
 
 namespace engine {
 
+namespace {
+
+// SDL's drivers that draw into memory and show nothing.
+bool IsWindowless(const char* driver) {
+  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (or its hint, a comma-separated list) names `driver`.
+bool AskedFor(const char* driver) {
+  const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!wanted) return false;
+  const std::string list = wanted;
+  size_t from = 0;
+  while (from <= list.size()) {
+    const size_t comma = std::min(list.find(',', from), list.size());
+    if (SDL_strcasecmp(list.substr(from, comma - from).c_str(), driver) == 0) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
+}  // namespace
 
 struct SdlPlatform::Impl {
   bool sdlStarted = false;
@@ -59,6 +81,14 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
     return;
   }
   impl_->sdlStarted = true;
+  // With no window system to talk to, SDL quietly settles on its offscreen
+  // driver: a window nobody can see, running until killed. Only a driver
+  // asked for by name (tests, CI) may be window-less.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); IsWindowless(driver) && !AskedFor(driver)) {
+    noDisplay_ = true;
+    drawing_ = std::make_unique<NullRenderer>();
+    return;
+  }
   impl_->startCounter = SDL_GetPerformanceCounter();
   impl_->counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 

@@ -33,8 +33,13 @@ class SdlPlatform final : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  // False when no window or renderer could be made (logged).
+  // False when no window or renderer could be made (logged), or when there
+  // is no display.
   bool Valid() const { return renderer_ != nullptr; }
+  // No window system answered and SDL fell back to a window-less driver that
+  // nobody asked for (SDL_VIDEODRIVER names the ones wanted on purpose).
+  // Not logged: the caller says what to do instead.
+  bool NoDisplay() const { return noDisplay_; }
   // The SDL render driver in use ("opengl", "software", ...).
   std::string RendererName() const;
 
@@ -55,6 +60,7 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Renderer> drawing_;
+  bool noDisplay_ = false;
 };
 
 }  // namespace engine

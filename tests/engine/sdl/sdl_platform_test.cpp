@@ -4,6 +4,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/renderer.h"
 #include "engine/sdl/sdl_platform.h"
 
@@ -17,7 +24,12 @@ class SdlPlatformTest : public ::testing::Test {
     // Offscreen windows would otherwise push their pixels through a hidden GL
     // context, whose driver leaks by the sanitizer's count.
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && SDL_strcmp(driver, "offscreen") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // With no display the window would be refused: ask for offscreen by name.
+    if (!driver && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      driver = "offscreen";
+    }
+    if (SDL_strcmp(driver ? driver : "", "offscreen") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     platform = std::make_unique<SdlPlatform>();
     if (!platform->Valid()) GTEST_SKIP() << "no SDL window here";
     std::vector<InputEvent> startup;
@@ -61,7 +73,59 @@ class SdlPlatformTest : public ::testing::Test {
   std::unique_ptr<SdlPlatform> platform;
 };
 
+// Sets or clears environment variables for one test, and puts them back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (auto [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+      if (value) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  ~ScopedEnvironment() {
+    for (auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 }  // namespace
+
+// No X11, no Wayland, no driver asked for: SDL settles on its offscreen
+// driver by itself, and a window nobody sees must not be opened.
+TEST(SdlPlatformDisplay, AQuietlyChosenWindowlessDriverIsNoDisplay) {
+  ScopedEnvironment env{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}};
+  SdlPlatform platform;
+  if (platform.Valid()) GTEST_SKIP() << "a display answered without X11 or Wayland";
+  EXPECT_TRUE(platform.NoDisplay());
+}
+
+// CI and the window tests ask for offscreen by name: that keeps working.
+TEST(SdlPlatformDisplay, AnOffscreenDriverAskedForByNameOpensItsWindow) {
+  ScopedEnvironment env{{"DISPLAY", nullptr},
+                        {"WAYLAND_DISPLAY", nullptr},
+                        {"SDL_VIDEODRIVER", "offscreen"},
+                        {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+  SdlPlatform platform;
+  EXPECT_FALSE(platform.NoDisplay());
+  EXPECT_TRUE(platform.Valid());
+}
 
 TEST_F(SdlPlatformTest, OpensAPortraitWindowAndDraws) {
   Vector2Int size = platform->ScreenSize();
