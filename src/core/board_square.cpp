@@ -36,21 +36,33 @@ void BoardSquare::IsInputInsideSafeSpace(const engine::PointerEventData& e, Boar
 }
 
 bool BoardSquare::GuessSquareFill(SquareFill guess) {
+  const bool correct = guess == fill;
+  ShowMark(!correct ? SquareMark::WrongRevealed : fill == SquareFill::Square ? SquareMark::Filled : SquareMark::Crossed,
+           /*animate=*/true);
+  return correct;
+}
+
+void BoardSquare::ShowMark(SquareMark mark, bool animate) {
+  StopAllRoutines();
+  mark_ = mark;
+  if (mark == SquareMark::Unknown) {
+    guessed = false;
+    SetImageColor(engine::Color::Clear());
+    return;
+  }
   if (engine::Image* picture = image.Get()) picture->sprite = fill == SquareFill::Cross ? crossMark : squareMark;
   SetImageColor(RevealedColor());
   guessed = true;
-  if (guess != fill) {
+  if (!animate) return;
+  if (mark == SquareMark::WrongRevealed) {
     StartRoutine(WrongGuessAnimation());
-    return false;
-  }
-  if (guess == SquareFill::Square) StartRoutine(SquareAnimation());
-  return true;
+  } else if (mark == SquareMark::Filled) {
+    StartRoutine(SquareAnimation());
+  }  // a right cross has no effect
 }
 
 void BoardSquare::ClearSquare() {
-  StopAllRoutines();
-  guessed = false;
-  SetImageColor(engine::Color::Clear());
+  ShowMark(SquareMark::Unknown, false);
   locked = false;
 }
 

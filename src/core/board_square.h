@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/game_types.h"
+#include "core/level_state.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -64,6 +65,11 @@ class BoardSquare : public engine::Component, public engine::IPointerDownHandler
   // Reveals the square (it always shows its solution); true when the guess matched.
   bool GuessSquareFill(SquareFill guess);
   void ClearSquare();
+  // Draws a mark of the level's state. Animated, a right fill fades in and a
+  // wrong guess fades from red; otherwise the square shows its final look at
+  // once (a resumed level). Unknown leaves the square unrevealed.
+  void ShowMark(SquareMark mark, bool animate);
+  SquareMark Mark() const { return mark_; }
 
   engine::Routine WrongGuessAnimation();
   engine::Routine SquareAnimation();
@@ -73,5 +79,6 @@ class BoardSquare : public engine::Component, public engine::IPointerDownHandler
 
  private:
   void SetImageColor(engine::Color c);
+  SquareMark mark_ = SquareMark::Unknown;
   engine::Color RevealedColor() const { return fill == SquareFill::Cross ? crossColor : squareColor; }
 };

@@ -79,11 +79,10 @@ void GameBoard::BuildLevel(Level newLevel, bool addCrosses, bool autoComplete_, 
   level = std::move(newLevel);
   // The level's own size: half the picture for a quadrant, all of it otherwise.
   size = level.size;
-  levelSquareCount = LevelReader::GetSquareCount(level);
+  state = LevelState(level, autoComplete_, 0);
   SetBoard(level);
   SetColumnsHints(level);
   SetRowsHints(level);
-  autoComplete = autoComplete_;
   if (addCrosses) AddInitialMarkedCrosses(randomKey, 0.5f);
 }
 
@@ -209,24 +208,26 @@ void GameBoard::DestroyHints(std::vector<engine::Ref<RowHint>>& hints) {
 }
 
 void GameBoard::AddInitialMarkedCrosses(int levelIndex, float percentage) {
-  std::vector<BoardSquare*> empty;
-  for (const auto& column : squares)
-    for (const auto& ref : column)
-      if (BoardSquare* square = ref.Get(); square && square->fill == SquareFill::Cross) empty.push_back(square);
+  // Column by column, as the squares are laid out: the same key gives the same crosses.
+  std::vector<engine::Vector2Int> empty;
+  for (int x = 0; x < state.width; ++x)
+    for (int y = 0; y < state.height; ++y)
+      if (state.SolutionAt({x, y}) == SquareFill::Cross && !state.Revealed({x, y})) empty.push_back({x, y});
   const float p = std::clamp(percentage, 0.f, 1.f);
   const int count = static_cast<int>(p * static_cast<float>(empty.size()));
   engine::Random::InitState(static_cast<uint32_t>(levelIndex));
   for (int i = 0; i < count && !empty.empty(); ++i) {
     const int index = engine::Random::Range(0, static_cast<int>(empty.size()));
-    empty[static_cast<size_t>(index)]->GuessSquareFill(SquareFill::Cross);
+    const engine::Vector2Int cell = empty[static_cast<size_t>(index)];
+    state.AddInitialCross(cell);
+    if (BoardSquare* square = SquareAt(cell.x, cell.y)) square->ShowMark(state.MarkAt(cell), /*animate=*/false);
     empty.erase(empty.begin() + index);
   }
 }
 
 void GameBoard::ResetBoard() {
   LeaveFullScreen();
-  levelSquareCount = 0;
-  guessedSquares = 0;
+  state = LevelState();
   rowSquareSequences.clear();
   columnSquareSequences.clear();
   DestroyHints(rowHints);
@@ -239,13 +240,43 @@ void GameBoard::ResetBoard() {
 
 void GameBoard::ClearBoard() {
   LeaveFullScreen();
-  guessedSquares = 0;
+  state.Restart(state.lives);
   for (auto* hints : {&rowHints, &columnHints})
     for (auto& ref : *hints)
       if (RowHint* hint = ref.Get()) hint->ClearHint();
   for (const auto& column : squares)
     for (const auto& ref : column)
       if (BoardSquare* square = ref.Get()) square->ClearSquare();
+}
+
+bool GameBoard::RestoreState(const LevelState& saved) {
+  if (saved.width != state.width || saved.height != state.height || saved.solution != state.solution) return false;
+  LevelState next = state;
+  next.marks = saved.marks;
+  next.initialCrosses = saved.initialCrosses;
+  next.lives = saved.lives;
+  next.hintsUsed = saved.hintsUsed;
+  next.hintsEnabled = saved.hintsEnabled;
+  if (!next.Rebuild()) return false;
+  state = std::move(next);
+  DrawState();
+  return true;
+}
+
+void GameBoard::DrawState() {
+  for (int x = 0; x < state.width; ++x)
+    for (int y = 0; y < state.height; ++y)
+      if (BoardSquare* square = SquareAt(x, y)) square->ShowMark(state.MarkAt({x, y}), /*animate=*/false);
+  for (bool row : {true, false}) {
+    auto& hints = row ? rowHints : columnHints;
+    for (size_t line = 0; line < hints.size(); ++line) {
+      RowHint* hint = hints[line].Get();
+      if (!hint) continue;
+      hint->ClearHint();
+      for (int run = 0; run < hint->RunCount(); ++run)
+        if (state.RunFinished(row, static_cast<int>(line), run)) hint->SetHintFinished(run);
+    }
+  }
 }
 
 // --- input ----------------------------------------------------------------
@@ -313,55 +344,31 @@ void GameBoard::OnPointerEnter(BoardSquare* boardSquare) {
 // --- judging --------------------------------------------------------------
 
 void GameBoard::GuessSquare(BoardSquare* square) {
-  if (!square || square->guessed || square->locked || GameManager::GameState() != GameState::Playing) return;
-  SquareFill marking = squareFillActiveMode;
-  if (LevelManager::IsHintsEnabled() && GameSettings::Hints() >= 1) {
-    marking = square->fill;
-    GameSettings::SetHints(GameSettings::Hints() - 1);
-  }
-  const bool correct = square->GuessSquareFill(marking);
-  if (!correct) mouseDown = false;
-  if (square->fill == SquareFill::Square) ++guessedSquares;
-  bool completedLine = CheckLine(square, true);
-  completedLine = CheckLine(square, false) || completedLine;
-  onGuessSquare.Raise(correct, guessedSquares == levelSquareCount, completedLine, square->fill);
+  if (!square || square->locked || GameManager::GameState() != GameState::Playing) return;
+  const engine::Vector2Int cell = square->position;
+  if (square->guessed || !state.Contains(cell) || state.Revealed(cell)) return;
+  const bool useHint = LevelManager::IsHintsEnabled() && GameSettings::Hints() >= 1;
+  if (useHint) GameSettings::SetHints(GameSettings::Hints() - 1);
+  const GuessOutcome outcome = state.Guess(cell, squareFillActiveMode, useHint);
+  square->ShowMark(state.MarkAt(cell), /*animate=*/true);
+  if (!outcome.correct) mouseDown = false;
+  for (const GuessOutcome::Line& line : outcome.lines) ShowLine(line, cell);
+  onGuessSquare.Raise(outcome.correct, outcome.finished, outcome.completedLine, outcome.squareType);
 }
 
-bool GameBoard::CheckLine(BoardSquare* square, bool row) {
-  const int x = square->position.x;
-  const int y = square->position.y;
-  const int line = row ? y : x;
-  const auto& sequences = row ? rowSquareSequences : columnSquareSequences;
-  const auto& hints = row ? rowHints : columnHints;
-  if (line < 0 || static_cast<size_t>(line) >= sequences.size() || static_cast<size_t>(line) >= hints.size())
-    return false;
-  RowHint* hint = hints[static_cast<size_t>(line)].Get();
-  if (!hint) return false;
-  bool completed = false;
-  const auto& runs = sequences[static_cast<size_t>(line)].sequences;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    if (hint->IsFinished(static_cast<int>(i))) continue;
-    bool all = true;
-    for (int k = runs[i].start; k < runs[i].start + runs[i].count && all; ++k) {
-      const BoardSquare* s = row ? SquareAt(k, y) : SquareAt(x, k);
-      all = s && s->guessed;
-    }
-    if (!all) continue;
-    hint->SetHintFinished(static_cast<int>(i));
-    if (!hint->IsCompleted()) continue;
-    if (auto* back = backImage.Get()) {
-      if (row) back->AnimateRow(x, y);
-      else back->AnimateColumn(x, y);
-    }
-    hint->PlayCompletedAnimation();
-    if (autoComplete) {
-      const int length = row ? static_cast<int>(squares.size()) : (squares.empty() ? 0 : static_cast<int>(squares[0].size()));
-      for (int k = 0; k < length; ++k) {
-        BoardSquare* s = row ? SquareAt(k, y) : SquareAt(x, k);
-        if (s && !s->guessed) s->GuessSquareFill(SquareFill::Cross);
-      }
-    }
-    completed = true;
+void GameBoard::ShowLine(const GuessOutcome::Line& line, engine::Vector2Int guessed) {
+  const auto& hints = line.row ? rowHints : columnHints;
+  RowHint* hint =
+      line.index >= 0 && static_cast<size_t>(line.index) < hints.size() ? hints[static_cast<size_t>(line.index)].Get()
+                                                                          : nullptr;
+  if (hint)
+    for (int run : line.finishedRuns) hint->SetHintFinished(run);
+  if (!line.completed) return;
+  if (auto* back = backImage.Get()) {
+    if (line.row) back->AnimateRow(guessed.x, guessed.y);
+    else back->AnimateColumn(guessed.x, guessed.y);
   }
-  return completed;
+  if (hint) hint->PlayCompletedAnimation();
+  for (engine::Vector2Int cell : line.crossed)
+    if (BoardSquare* s = SquareAt(cell.x, cell.y)) s->ShowMark(state.MarkAt(cell), /*animate=*/false);
 }

@@ -7,6 +7,7 @@
 
 #include "core/game_types.h"
 #include "core/level.h"
+#include "core/level_state.h"
 #include "core/square_sequence.h"
 #include "engine/component.h"
 #include "engine/event.h"
@@ -78,6 +79,15 @@ class GameBoard : public engine::Component {
   void ResetBoard();
   void ClearBoard();
 
+  // The level in play as a plain value; the board judges through it and draws from it.
+  const LevelState& State() const { return state; }
+  // For the level play controller: the level's identity, lives and hint mode.
+  LevelState& EditState() { return state; }
+  // Takes the marks, crosses, lives and hints of a stored state of this very
+  // level (same size and solution) and draws them, without effects. False,
+  // with the board as it was, when the state belongs to another level.
+  bool RestoreState(const LevelState& saved);
+
   void OnPointerDown(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace);
   // From a square's press handler: the press of `pointerId` is what is being
   // dispatched, so pointer 0 went down this very frame.
@@ -93,9 +103,9 @@ class GameBoard : public engine::Component {
   const std::vector<SquareSequence>& ColumnSquareSequences() const { return columnSquareSequences; }
   const std::vector<engine::Ref<RowHint>>& RowHints() const { return rowHints; }
   const std::vector<engine::Ref<RowHint>>& ColumnHints() const { return columnHints; }
-  int LevelSquareCount() const { return levelSquareCount; }
-  int GuessedSquares() const { return guessedSquares; }
-  bool AutoComplete() const { return autoComplete; }
+  int LevelSquareCount() const { return state.LevelSquareCount(); }
+  int GuessedSquares() const { return state.GuessedSquares(); }
+  bool AutoComplete() const { return state.autoComplete; }
   bool MouseDown() const { return mouseDown; }
   PointerDirection GetPointerDirection() const { return pointerDirection; }
   ObjectPool<BoardSquare>* SquarePool() const { return squarePool.get(); }
@@ -110,8 +120,10 @@ class GameBoard : public engine::Component {
   void EnsurePool();
   void LeaveFullScreen();
   static void DestroyHints(std::vector<engine::Ref<RowHint>>& hints);
-  // Finishes complete runs of one line; returns true when the line became complete.
-  bool CheckLine(BoardSquare* square, bool row);
+  // Shows what one guess did on the clue widgets, the back image and the squares.
+  void ShowLine(const GuessOutcome::Line& line, engine::Vector2Int guessed);
+  // Every square and clue as the state says, without effects.
+  void DrawState();
   void Press(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace);
 
   SquareGridRefs squares;
@@ -119,9 +131,7 @@ class GameBoard : public engine::Component {
   std::vector<SquareSequence> columnSquareSequences;
   std::vector<engine::Ref<RowHint>> rowHints;
   std::vector<engine::Ref<RowHint>> columnHints;
-  int levelSquareCount = 0;
-  int guessedSquares = 0;
-  bool autoComplete = false;
+  LevelState state;
   bool mouseDown = false;
   PointerDirection pointerDirection = PointerDirection::stationary;
   engine::Vector2 inputPosOnClick;
