@@ -16,7 +16,9 @@ void Show(const engine::Ref<engine::Node>& node, bool shown) {
 
 void CalenderItem::Awake() {
   if (engine::Button* b = button.Get()) clickToken_ = b->onClick.Add([this] { Select(); });
-  DisabledColors();
+  // A button made on a page that is not shown wakes only when the page does,
+  // after its Init has painted it.
+  if (!initialised_) DisabledColors();
 }
 
 void CalenderItem::OnDestroy() {
@@ -25,6 +27,7 @@ void CalenderItem::OnDestroy() {
 
 void CalenderItem::InitEmpty(MonthPanel* parent) {
   ParentPanel = parent;
+  initialised_ = true;
   if (engine::Label* text = dateText.Get()) text->text.clear();
   if (engine::Button* b = button.Get()) b->interactable = false;
   ResetState();
@@ -33,6 +36,7 @@ void CalenderItem::InitEmpty(MonthPanel* parent) {
 
 void CalenderItem::Init(MonthPanel* parent, DailyChallenges::DateTime date, bool isUnlocked) {
   ParentPanel = parent;
+  initialised_ = true;
   Date = date;
   completed_ = false;
   if (engine::Image* icon = completedIcon.Get()) icon->node()->SetActive(false);

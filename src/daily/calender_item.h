@@ -58,4 +58,5 @@ class CalenderItem : public engine::Component {
 
   engine::EventToken clickToken_ = 0;
   bool completed_ = false;
+  bool initialised_ = false;
 };

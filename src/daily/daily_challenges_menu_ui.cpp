@@ -91,8 +91,8 @@ void DailyChallengesMenuUI::ShowPagesAround(int index) {
     MonthPanel* page = panels[i].Get();
     if (!page) continue;
     const bool near = std::abs(static_cast<int>(i) - index) <= PAGES_AROUND;
-    if (near) page->Fill();
     if (page->node()->activeSelf() != near) page->node()->SetActive(near);
+    if (near) page->Fill();
   }
 }
 

@@ -37,6 +37,7 @@
 #include "progress/result_image.h"
 #include "scenes/board_art.h"
 #include "scenes/board_templates.h"
+#include "scenes/daily_screens.h"
 #include "galleries/main_menu_ui.h"
 #include "scenes/economy_popups.h"
 #include "scenes/gallery_screen.h"
@@ -532,6 +533,7 @@ void Build() {
   level->completePortraitUI = complete;
   level->loseScreen = LoseScreenTemplate();
   level->loadingScreen = LoadingScreenTemplate();
+  daily_screens::Mount(canvasNode, menu.dailyButton, menu.trophiesButton, level);
   levelNode->SetActive(true);
 
   // Everything has woken with the screen shown; now it waits for a level.
