@@ -60,6 +60,8 @@ class PlayTest : public ::testing::Test {
     board_test::ResetSharedState();
     LevelHistory::Unload();
     RemoteConfigManager::Reset();
+    // The daily introduction has been read: it would pause the first daily level.
+    engine::KeyValueStore::Current().SetInt("dc-intro-shown", 1);
     HouseAdNetwork::Settings ads;
     ads.loadSeconds = 0.2f;
     ads.videoSeconds = 1;
