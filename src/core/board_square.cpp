@@ -44,6 +44,8 @@ bool BoardSquare::GuessSquareFill(SquareFill guess) {
 
 void BoardSquare::ShowMark(SquareMark mark, bool animate) {
   StopAllRoutines();
+  // Only a wrong guess's fade lights the wash; every other mark shows without it.
+  SetWashColor(engine::Color::Clear());
   mark_ = mark;
   if (mark == SquareMark::Unknown) {
     guessed = false;
@@ -71,7 +73,9 @@ engine::Routine BoardSquare::WrongGuessAnimation() {
   float elapsed = 0;
   do {
     elapsed = std::min(WRONG_GUESS_TIME, elapsed + engine::Time::deltaTime());
-    SetImageColor(engine::Color::Lerp(WRONG_COLOR, target, elapsed / WRONG_GUESS_TIME));
+    const float t = elapsed / WRONG_GUESS_TIME;
+    SetImageColor(engine::Color::Lerp(wrongColor, target, t));
+    SetWashColor(engine::Color::Lerp(wrongWashColor, wrongWashColor.WithAlpha(0), t));
     co_await engine::NextFrame{};
   } while (elapsed < WRONG_GUESS_TIME);
 }
@@ -87,6 +91,10 @@ engine::Routine BoardSquare::SquareAnimation() {
 
 void BoardSquare::SetImageColor(engine::Color c) {
   if (engine::Image* picture = image.Get()) picture->color = c;
+}
+
+void BoardSquare::SetWashColor(engine::Color c) {
+  if (engine::Image* wash = wrongWash.Get()) wash->color = c;
 }
 
 engine::Color BoardSquare::CurrentColor() const {

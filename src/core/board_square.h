@@ -46,6 +46,12 @@ class BoardSquare : public engine::Component, public engine::IPointerDownHandler
   engine::Color squareColor = engine::Color::Black();
   engine::Color squareAnimColor = engine::Color::White();
   engine::Color crossColor{0.5f, 0.5f, 0.5f, 1};
+  // A wrong guess starts in this colour and fades to the revealed one.
+  engine::Color wrongColor = WRONG_COLOR;
+  // Optional picture under the mark: a wrong guess lights it in
+  // wrongWashColor, fading out with the mark's red.
+  engine::Ref<engine::Image> wrongWash;
+  engine::Color wrongWashColor = engine::Color::Clear();
   float safeSpacePercentage = 0.2f;
   engine::Ref<engine::Image> image;
   engine::SpritePtr squareMark;
@@ -80,5 +86,6 @@ class BoardSquare : public engine::Component, public engine::IPointerDownHandler
  private:
   void SetImageColor(engine::Color c);
   SquareMark mark_ = SquareMark::Unknown;
+  void SetWashColor(engine::Color c);
   engine::Color RevealedColor() const { return fill == SquareFill::Cross ? crossColor : squareColor; }
 };

@@ -20,6 +20,8 @@ constexpr engine::Color CROSS = engine::Color::Hex(0x968E81);
 constexpr engine::Color TEAL = engine::Color::Hex(0x1F6B66);
 constexpr engine::Color TEAL_TINT = engine::Color::Hex(0xDCEDE9);
 constexpr engine::Color TEAL_WASH = engine::Color::Hex(0xEEF5F2);
+constexpr engine::Color RED = engine::Color::Hex(0xD9493A);
+constexpr engine::Color RED_TINT = engine::Color::Hex(0xF9DDD8);
 }  // namespace board_palette
 
 namespace board_art {

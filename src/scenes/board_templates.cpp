@@ -31,6 +31,7 @@ constexpr int MARK_PIXELS = 75;
 constexpr float NUMBER_FONT_SIZE = 46;
 constexpr float GRID_RADIUS = 16;  // the fill panel's and the grid picture's corners
 constexpr float BAND_RADIUS = 24;  // the clue bands' corners
+constexpr float WASH_INSET = 2;    // half the widest grid line, so a wash never covers one
 
 struct Pictures {
   engine::SpritePtr grid5, grid10, grid15, square, cross, fill, paper;
@@ -147,11 +148,21 @@ engine::Template<BoardSquare> SquareTemplate() {
   return engine::Template<BoardSquare>([](Node* parent) {
     Node* n = Node::Create("Square", parent);
     n->rect.anchorMin = n->rect.anchorMax = {0, 0};
-    auto* image = n->AddComponent<engine::Image>();
-    image->color = Color::Clear();
-    image->raycastTarget = true;  // unrevealed squares are transparent but take presses
+    auto* hitArea = n->AddComponent<engine::Image>();
+    hitArea->color = Color::Clear();
+    hitArea->raycastTarget = true;  // unrevealed squares are transparent but take presses
+    // The wrong-guess wash lies under the mark and inside the grid lines.
+    Node* washNode = Node::Create("Wash", n);
+    washNode->rect.Stretch(WASH_INSET, WASH_INSET, WASH_INSET, WASH_INSET);
+    engine::Image* wash = AddPicture(washNode, nullptr, palette::RED_TINT.WithAlpha(0));
+    Node* markNode = Node::Create("Mark", n);
+    markNode->rect.Stretch();
+    engine::Image* image = AddPicture(markNode, nullptr, Color::Clear());
     auto* square = n->AddComponent<BoardSquare>();
     square->image = image;
+    square->wrongColor = palette::RED;
+    square->wrongWash = wash;
+    square->wrongWashColor = palette::RED_TINT;
     square->squareMark = Art().square;
     square->crossMark = Art().cross;
     square->squareColor = palette::INK;

@@ -57,7 +57,7 @@ TEST_F(BoardSquareTest, WrongCrossOnASquareShowsTheSquareFadingFromRed) {
   EXPECT_FALSE(square->GuessSquareFill(SquareFill::Cross));
   EXPECT_TRUE(square->guessed);
   EXPECT_EQ(square->Image()->sprite, square->squareMark) << "it shows its solution";
-  const Color red{1, 0, 0, 1};
+  const Color red = square->wrongColor;  // as authored
   ExpectColor(Color::Lerp(red, square->squareColor, (1 / 60.f) / 2), square->CurrentColor());
   FrameLoop::RunFrames(59);  // 1 s
   ExpectColor(Color::Lerp(red, square->squareColor, 0.5f), square->CurrentColor());
