@@ -28,11 +28,21 @@ void HintButton::OnEnable() {
   Bind();  // a toggle given after creation
   hintsToken_ = GameSettings::onUpdateHints.Add([this](int value) { SetCounter(value); });
   SetCounter(GameSettings::Hints());
+  startToken_ = LevelManager::onStartGame.Add([this] { ShowHintMode(); });
+}
+
+void HintButton::ShowHintMode() {
+  engine::Toggle* t = toggle.Get();
+  if (!t || mode == Mode::PurchaseMode || t->isOn() == LevelManager::IsHintsEnabled()) return;
+  t->SetIsOnWithoutNotify(LevelManager::IsHintsEnabled());
+  Trigger(LevelManager::IsHintsEnabled() ? "On" : "Off");
 }
 
 void HintButton::OnDisable() {
   GameSettings::onUpdateHints.Remove(hintsToken_);
   hintsToken_ = 0;
+  LevelManager::onStartGame.Remove(startToken_);
+  startToken_ = 0;
 }
 
 void HintButton::Trigger(const char* name) {

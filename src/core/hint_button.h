@@ -47,4 +47,7 @@ class HintButton : public engine::Component, public engine::IPointerClickHandler
   engine::Ref<engine::Toggle> boundToggle_;
   engine::EventToken toggleToken_ = 0;
   engine::EventToken hintsToken_ = 0;
+  engine::EventToken startToken_ = 0;
+  // A continued level brings its hint mode back; the toggle shows it.
+  void ShowHintMode();
 };

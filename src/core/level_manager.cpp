@@ -6,6 +6,7 @@
 
 #include "core/game_board.h"
 #include "core/game_manager.h"
+#include "core/level_state_store.h"
 #include "core/lose_screen_ui.h"
 #include "core/main_game_ui.h"
 #include "daily/daily_challenge_end_game_ui.h"
@@ -110,6 +111,7 @@ void LevelManager::SetRemainingLife(int value) {
 void LevelManager::RestoreLives(int amount) {
   SetRemainingLife(remainingLife + amount);
   SetRemainingLife(std::max(1, remainingLife));
+  StoreLevelInPlay();
 }
 
 void LevelManager::PauseGame() { GameManager::SetGameState(GameState::Paused); }
@@ -206,15 +208,28 @@ void LevelManager::CreateGenericGame(const std::shared_ptr<LevelImagesReference>
       AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_START);
       break;
   }
+  LevelState& state = board->EditState();
+  state.level = currentLevelInfo;
+  state.levelName = currentGameMode == GameMode::Default ? std::string() : currentLevelName;
+  // An event level is the whole picture.
+  state.section = currentGameMode == GameMode::Event ? PortraitSection::All : self->currentLevelSection;
+  levelInPlay = true;
+  ResumeStoredState(*self, *board);
   Ads::Interstitial::Show(self->loadingScreen, Ads::Interstitial::NEW_GAME, [] {
     GameManager::SetGameState(GameState::Playing);
     onStartGame.Raise();
+    // Left on the lose screen: it opens again.
+    if (resumedLevel && remainingLife <= 0)
+      if (LevelManager* manager = instance.Get()) manager->StartEndSequence(manager->LoseSequence());
   });
 }
 
 void LevelManager::ClearGame() {
   LevelManager* self = Require("ClearGame");
   if (!self) return;
+  // The level before stays stored as it was; only a new guess writes again.
+  levelInPlay = false;
+  resumedLevel = false;
   // A lose or finish sequence of the level before must not reach the new one.
   self->endSequence_.Stop();
   if (auto* portrait = self->resultImageHighRes.Get()) portrait->Clear();
@@ -241,6 +256,9 @@ void LevelManager::CallRestart() {
   if (board && currentLevelInfo.difficulty() == LevelDifficulty::Easy)
     board->AddInitialMarkedCrosses(currentLevelInfo.index(), 0.5f);
   SetRemainingLife(GameSettings::LivesPerLevel());
+  // Its progress goes; the next guess stores the level again.
+  resumedLevel = false;
+  if (levelInPlay && board) LevelStateStore::Clear(board->State().level.gameMode(), board->State().level.difficulty());
   GameManager::SetGameState(GameState::Playing);
   onStartGame.Raise();
   switch (currentGameMode) {
@@ -248,6 +266,64 @@ void LevelManager::CallRestart() {
     case GameMode::DailyChallenge: AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_LEVEL_RESTART); break;
     case GameMode::Event: AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_RESTART); break;
   }
+}
+
+// --- the level in play, stored ----------------------------------------------------
+
+void LevelManager::ResumeStoredState(LevelManager& self, GameBoard& board) {
+  const LevelState& fresh = board.State();
+  const std::optional<LevelState> saved = LevelStateStore::Find(fresh.level.gameMode(), fresh.level.difficulty());
+  // Another level of the slot (an earlier painting, another day) is no damage: the new one replaces it.
+  if (!saved || !(saved->level == fresh.level) || saved->levelName != fresh.levelName ||
+      saved->section != fresh.section)
+    return;
+  const bool sameSolution = saved->width == fresh.width && saved->height == fresh.height &&
+                            saved->solution == fresh.solution;
+  // An unnamed daily or event level is known only by its picture.
+  const bool named = fresh.level.gameMode() == GameMode::Default || !fresh.levelName.empty();
+  if (!named && saved->WellFormed() && !sameSolution) return;
+  const char* why = !saved->WellFormed() ? "is damaged"
+                    : !sameSolution      ? "does not match the level's picture any more"
+                                         : nullptr;
+  if (!why && !board.RestoreState(*saved)) why = "could not be shown";
+  if (why) {
+    LevelStateStore::KeepAside(fresh.level.gameMode(), fresh.level.difficulty(), why);
+    return;
+  }
+  resumedLevel = true;
+  SetRemainingLife(saved->lives);
+  isHintsEnabled = saved->hintsEnabled;
+  GameDebug::Log("Continuing " + fresh.level.ToString() + " where it was left", &self);
+}
+
+void LevelManager::StoreLevelInPlay() {
+  if (!levelInPlay) return;
+  LevelManager* self = instance.Get();
+  GameBoard* board = self ? self->gameBoard.Get() : nullptr;
+  if (!board) return;
+  LevelState& state = board->EditState();
+  state.lives = std::max(0, remainingLife);
+  state.hintsEnabled = isHintsEnabled;
+  LevelStateStore::Save(state);
+}
+
+void LevelManager::ForgetLevelInPlay() {
+  if (!levelInPlay) return;
+  levelInPlay = false;
+  LevelManager* self = instance.Get();
+  const GameBoard* board = self ? self->gameBoard.Get() : nullptr;
+  if (!board) return;
+  LevelStateStore::Clear(board->State().level.gameMode(), board->State().level.difficulty());
+}
+
+void LevelManager::AbandonLevel() { ForgetLevelInPlay(); }
+
+bool LevelManager::HasLevelInPlay(LevelDifficulty difficulty) {
+  const LevelHistory::LevelPtr last = LevelHistory::GetLastLevel(GameMode::Default, difficulty);
+  if (!last || last->completedParts == PortraitSection::All) return false;
+  const std::optional<LevelState> saved = LevelStateStore::Find(GameMode::Default, difficulty);
+  const auto next = static_cast<PortraitSection>(static_cast<int32_t>(last->completedParts) + 1);
+  return saved && saved->level == LevelInfo(GameMode::Default, difficulty, last->index) && saved->section == next;
 }
 
 // --- guesses -----------------------------------------------------------------
@@ -262,12 +338,15 @@ void LevelManager::OnGuessSquare(bool isCorrectGuess, bool isGameFinished, bool 
     SetRemainingLife(remainingLife - 1);
     // At or below zero: a level resumed without lives must still end.
     if (remainingLife <= 0) {
+      // Kept with no lives: the lose screen comes back if the game is left here.
+      StoreLevelInPlay();
       onEndGame.Raise(false);
       if (LevelManager* self = Require("the lose sequence")) self->StartEndSequence(self->LoseSequence());
       return;
     }
     SFX::Play("wrong-square");
   }
+  StoreLevelInPlay();
   if (completedLine) {
     SFX::PlayIncreasingPitch("line-completed");
   } else if (isHintsEnabled) {
@@ -366,6 +445,9 @@ void LevelManager::OnWinGame() {
       break;
     }
   }
+  // Forgotten once the win is recorded: a crash in between replays the level
+  // rather than losing the win (a stale state no longer matches the history).
+  ForgetLevelInPlay();
 }
 
 engine::Routine LevelManager::WaitForResult() {

@@ -7,6 +7,7 @@
 // The play state is static (one level at a time); the operations are static
 // too and act on the one level manager of the scene.
 #include <memory>
+#include <string>
 
 #include "core/game_types.h"
 #include "engine/component.h"
@@ -34,6 +35,10 @@ class LevelManager : public engine::Component {
   inline static engine::Ref<LevelManager> instance;
   inline static LevelInfo currentLevelInfo;
   inline static GameMode currentGameMode = GameMode::Default;
+  // Daily and event callers name their level (the day, the event level)
+  // before StartGame, so that its stored state is told from another one of
+  // the mode; unnamed, a stored state continues only the very same picture.
+  inline static std::string currentLevelName;
 
   // Lives left in this level; every write is announced with the new value.
   static int RemainingLife() { return remainingLife; }
@@ -87,6 +92,19 @@ class LevelManager : public engine::Component {
   // Developer command: deletes the stored level history.
   static void ClearPlayedLevels();
 
+  // The level in play is stored at every guess (and when it gets a life
+  // back), forgotten when it is won, given up or restarted, and continues
+  // from there the next time the same level is built: same squares, crosses,
+  // lives, hints and hint mode.
+  // Whether the main-mode painting in progress of that difficulty has a
+  // stored section to continue (StartGame then continues it).
+  static bool HasLevelInPlay(LevelDifficulty difficulty);
+  // The lost level is given up (the lose screen's way to the menu): its
+  // stored state goes.
+  static void AbandonLevel();
+  // True while the level now built was continued from its stored state.
+  static bool ResumedLevel() { return resumedLevel; }
+
   // The quadrant a daily or event picture of that name is played in.
   static PortraitSection SectionForPicture(std::string_view name);
 
@@ -109,11 +127,20 @@ class LevelManager : public engine::Component {
   engine::Routine WaitForResult();
   void Subscribe();
   void Unsubscribe();
+  // Continues the level just built from its stored state when there is one
+  // for this very level; a state that no longer fits it is kept aside.
+  static void ResumeStoredState(LevelManager& self, GameBoard& board);
+  // Stores the board's state with the lives and hint mode of now.
+  static void StoreLevelInPlay();
+  static void ForgetLevelInPlay();
 
   engine::RoutineHandle endSequence_;
   engine::Ref<GameBoard> subscribedBoard_;
   engine::EventToken guessToken_ = 0;
 
   inline static int remainingLife = 0;
+  // A level built by CreateGenericGame is in play (stored at every guess).
+  inline static bool levelInPlay = false;
+  inline static bool resumedLevel = false;
   inline static bool isHintsEnabled = false;
 };

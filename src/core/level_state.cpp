@@ -189,7 +189,7 @@ bool LevelState::Rebuild() {
 }
 
 bool LevelState::operator==(const LevelState& o) const {
-  return version == o.version && level == o.level && picture == o.picture && section == o.section &&
+  return version == o.version && level == o.level && levelName == o.levelName && section == o.section &&
          width == o.width && height == o.height && solution == o.solution && marks == o.marks &&
          initialCrosses == o.initialCrosses && lives == o.lives && hintsUsed == o.hintsUsed &&
          hintsEnabled == o.hintsEnabled && autoComplete == o.autoComplete;

@@ -89,7 +89,10 @@ class LevelState {
   // --- stored fields, in stored order ----------------------------------------
   int version = CURRENT_VERSION;
   LevelInfo level;       // mode, difficulty, painting index
-  std::string picture;   // name of the level picture
+  // Names a daily or event level (its day, its event level), told apart
+  // from another of its mode that way; empty in the main mode, where the
+  // painting index says which it is.
+  std::string levelName;
   PortraitSection section = PortraitSection::None;
   int width = 0;
   int height = 0;
@@ -108,7 +111,7 @@ class LevelState {
   static void StoredFields(Self& self, Visit&& visit) {
     visit("version", self.version);
     visit("level", self.level);
-    visit("picture", self.picture);
+    visit("levelName", self.levelName);
     visit("section", self.section);
     visit("width", self.width);
     visit("height", self.height);

@@ -39,6 +39,8 @@ void LoseScreenUI::Restart() {
 }
 
 void LoseScreenUI::MainMenu() {
+  // Lost for good: the level is not offered again.
+  LevelManager::AbandonLevel();
   GameManager::GoToMainMenu();
   Hide();
 }

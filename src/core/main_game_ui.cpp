@@ -51,7 +51,11 @@ void MainGameUI::SetVisible(bool visible) {
 
 void MainGameUI::OnStartGame() {
   SetVisible(true);
-  if (LifeIndicator* indicator = lifeIndicator.Get()) indicator->Set(GameSettings::LivesPerLevel());
+  if (LifeIndicator* indicator = lifeIndicator.Get()) {
+    indicator->Set(GameSettings::LivesPerLevel());
+    // A continued level comes back with the lives it had.
+    indicator->SetCurrentLife(LevelManager::RemainingLife());
+  }
 }
 
 void MainGameUI::OnEndGame(bool won) {

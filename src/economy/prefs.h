@@ -46,6 +46,9 @@ class Prefs {
   static constexpr int MAX_DAMAGED_COPIES = 8;
   // "<key>.damaged" for copy 1, "<key>.damaged-<copy>" after it.
   static std::string DamagedKey(std::string_view prefs, int copy = 1);
+  // Copies a text that cannot be used under the first free damaged key of
+  // `prefs` (the same text is kept once), with a warning.
+  static void KeepDamaged(std::string_view prefs, std::string_view text);
 
   template <class T>
   struct JsonIListWrapper {
@@ -345,5 +348,4 @@ class Prefs {
   // The text under the key, or nothing when the key is absent. A key that holds
   // a number where a record belongs counts as damaged and reads as absent.
   static std::optional<std::string> ReadStoredText(std::string_view prefs);
-  static void KeepDamaged(std::string_view prefs, std::string_view text);
 };

@@ -106,6 +106,18 @@ bool LevelSelectorUI::StartGame(LevelDifficulty gameMode) {
     return false;
   }
 
+  // A section already paid for and left unfinished continues free of charge.
+  if (LevelManager::HasLevelInPlay(difficulty)) {
+    LevelManager::StartGame(difficulty);
+    if (!LevelStarted(difficulty)) {
+      GameDebug::LogWarning("The " + name + " level in play did not continue", this);
+      return false;
+    }
+    Hide();
+    MainMenuUI::SetVisible(false);
+    return true;
+  }
+
   const int price = CoinsManager::GetDifficultyPrice(difficulty);
   int needed = 0;
   if (!CoinsManager::TrySpend(price, needed)) {

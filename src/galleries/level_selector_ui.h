@@ -31,7 +31,8 @@ class LevelSelectorUI : public engine::Component {
   engine::Ref<engine::Button> backButton;
   engine::Template<PopupNotEnoughCoins> noMoneyPopup;
 
-  // Pays the difficulty's price and starts a main-mode level of it. False,
+  // Pays the difficulty's price and starts a main-mode level of it (a section
+  // in play continues without a charge). False,
   // with the balance as it was, when the level cannot start or the player
   // has too few coins (the popup then shows what is missing).
   bool StartGame(LevelDifficulty gameMode);

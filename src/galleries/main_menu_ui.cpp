@@ -1,8 +1,11 @@
 #include "galleries/main_menu_ui.h"
 
 #include "core/game_manager.h"
+#include "core/level_manager.h"
 #include "core/main_game_ui.h"
 #include "engine/ui/button.h"
+#include "galleries/level_selector_ui.h"
+#include "galleries/main_menu_painting.h"
 #include "helpers/game_debug.h"
 #include "ui/canvas_transition_animator.h"
 
@@ -27,6 +30,18 @@ void MainMenuUI::OnDestroy() {
 }
 
 void MainMenuUI::ShowLevelSelection() {
+  // The painting on the menu has a section in play: play continues it, unpaid.
+  LevelInfo info;
+  PortraitSection sections = PortraitSection::None;
+  if (MainMenuPainting::FindPaintingInProgress(info, sections) && LevelManager::HasLevelInPlay(info.difficulty()) &&
+      LevelSelectorUI::CanStartLevel(info.difficulty())) {
+    LevelManager::StartGame(info.difficulty());
+    if (GameManager::GameState() == GameState::Playing) {
+      SetVisible(false);
+      return;
+    }
+    GameDebug::LogWarning("The level in play did not continue; choose a difficulty", this);
+  }
   if (auto* selection = levelSelectionRoot.Get()) selection->Show();
 }
 

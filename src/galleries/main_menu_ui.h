@@ -27,7 +27,8 @@ class MainMenuUI : public engine::Component {
   // screen. Nothing without a panel in the scene.
   static void SetVisible(bool visible);
 
-  // The start button's action.
+  // The start button's action: continues the painting in progress when it
+  // has a section in play, else opens the difficulty choice.
   void ShowLevelSelection();
 
  protected:

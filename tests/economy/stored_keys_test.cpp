@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "core/core_keys.h"
 #include "daily/daily_challenges.h"
 #include "daily/daily_keys.h"
 #include "economy/economy_keys.h"
@@ -44,6 +45,7 @@ TEST(StoredKeysTest, ConstantsHoldTheStoredTexts) {
       {RatingScreenKeys::TIMES_SHOWN_KEY, "rating_times_shown"},
       {VibrationManagerKeys::SAVECODE, "vibration_active"},
       {VIPManagerKeys::TODAY_PREFS, "VIP_FIRST_TIME_OPEN"},
+      {LevelStateStoreKeys::PREFS_LEVELS_IN_PLAY, "levels-in-play"},
   };
   std::set<std::string_view> distinct;
   for (auto [constant, text] : keys) {
