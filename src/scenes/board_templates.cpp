@@ -17,6 +17,7 @@
 #include "scenes/board_art.h"
 #include "scenes/board_clue_bands.h"
 #include "scenes/board_focus_wash.h"
+#include "scenes/full_screen_clue_hold.h"
 
 namespace board_templates {
 
@@ -251,6 +252,10 @@ GameBoard* BuildBoard(Node* parent) {
   transitioner->defaultAnchoredPosition = {GRID_OFFSET_X, GRID_OFFSET_Y};
   transitioner->fullScreenAnchoredPosition = {0, -40};
   transitioner->fullScreenScale = {1.2524f, 1.2524f};
+
+  auto* hold = root->AddComponent<FullScreenClueHold>();
+  hold->transitioner = transitioner;
+  hold->areas = {engine::Ref<Node>(rowArea), engine::Ref<Node>(columnArea)};
 
   auto* bands = root->AddComponent<BoardClueBands>();
   bands->rowBand = rowBand;
