@@ -58,6 +58,11 @@ void DailyChallenges::SaveStarsDataForMonth(DateTime month, std::span<const bool
 void DailyChallenges::EarnedStar(DateTime date, bool& wonStar, bool& wonTrophy) {
   wonStar = false;
   wonTrophy = false;
+  if (date < STARTDATE || !date.ok()) {
+    // No calendar day was chosen: there is no month to store a star in.
+    GameDebug::LogWarning("A daily win without a calendar day earns no star");
+    return;
+  }
   StarData stars = RetrieveStarsDataForMonth(date);
   const auto day = static_cast<size_t>(static_cast<unsigned>(date.day()));
   if (day < 1 || day >= stars.size() || stars[day]) return;  // a replayed day earns nothing

@@ -18,11 +18,6 @@
 #include "progress/level_info.h"
 #include "ui/scroll_rect_snap.h"
 
-DailyChallenges::DateTime DailyChallengesMenuUI::selectedDate() {
-  if (!hasDate_) SetSelectedDate(GameClock::Today());
-  return selectedDate_;
-}
-
 void DailyChallengesMenuUI::Awake() { ActiveInstance = this; }
 
 void DailyChallengesMenuUI::OnDestroy() {
@@ -145,6 +140,12 @@ void DailyChallengesMenuUI::UpdatePlayCaption() {
 }
 
 void DailyChallengesMenuUI::Play() {
+  // Only an open day of the calendar can be played (none is open on a clock
+  // set before 2020).
+  if (!SelectedDateItem || selectedDate() < DailyChallenges::STARTDATE || selectedDate() > GameClock::Today()) {
+    GameDebug::LogWarning("No open day is chosen; nothing to play", this);
+    return;
+  }
   const int day = static_cast<int>(static_cast<unsigned>(selectedDate().day()));
   // Every month offers the same paintings on the same day numbers.
   const LevelInfo level(GameMode::Default, LevelDifficulty::Hard, day % GameSettings::LevelsCount);

@@ -2,7 +2,9 @@
 // The daily-challenge calendar: a popup with one page per month from January
 // 2020 to the current month, swiped and snapped, and a play button that
 // starts the chosen day's puzzle. The chosen day keeps its value for the
-// whole run, also while the popup is closed; a new run starts with today.
+// whole run, also while the popup is closed. A new run has none: the
+// calendar then opens on the current month's default day (today, or day 1
+// on the month's last day, when no day of it is closed).
 #include <vector>
 
 #include "daily/daily_challenges.h"
@@ -38,13 +40,12 @@ class DailyChallengesMenuUI : public PopupScreen {
 
   inline static engine::Ref<DailyChallengesMenuUI> ActiveInstance;
 
-  static DailyChallenges::DateTime selectedDate();
-  static void SetSelectedDate(DailyChallenges::DateTime date) {
-    selectedDate_ = date;
-    hasDate_ = true;
-  }
+  // Before STARTDATE until a day is chosen.
+  static DailyChallenges::DateTime selectedDate() { return selectedDate_; }
+  static void SetSelectedDate(DailyChallenges::DateTime date) { selectedDate_ = date; }
   // Forgets the chosen day, as a new run would (tests).
-  static void ResetSelectedDate() { hasDate_ = false; }
+  static void ResetSelectedDate() { selectedDate_ = NO_DATE; }
+  static constexpr DailyChallenges::DateTime NO_DATE{std::chrono::year{1}, std::chrono::January, std::chrono::day{1}};
 
   void SnapToLastSelectedDate();
   void SelectMonthPanel();
@@ -69,8 +70,7 @@ class DailyChallengesMenuUI : public PopupScreen {
   void ShowPagesAround(int index);
   void UpdatePlayCaption();
 
-  inline static DailyChallenges::DateTime selectedDate_{};
-  inline static bool hasDate_ = false;
+  inline static DailyChallenges::DateTime selectedDate_ = NO_DATE;
   std::vector<std::pair<engine::Ref<engine::Button>, engine::EventToken>> bound_;
   engine::EventToken pageToken_ = 0;
   bool started_ = false;

@@ -350,7 +350,8 @@ struct Result {
 };
 
 Result MakeResult(Node* parent, const char* name, std::string_view titleId, const std::string& title,
-                  std::string_view bodyId, const std::string& body, const std::string& primary, std::string_view icon) {
+                  std::string_view bodyId, const std::string& body, const std::string& primary, std::string_view icon,
+                  std::string_view picture) {
   Result out;
   Node* n = Node::Create(name, parent);
   n->rect.Stretch();
@@ -359,7 +360,7 @@ Result MakeResult(Node* parent, const char* name, std::string_view titleId, cons
   Node* disc = Place(n, "Disc", {0.5f, 1}, {0, -220}, {280, 280});
   AddImage(disc, Sprite("shape-circle"), palette::GOLD_TINT);
   Node* pictureNode = Place(disc, "Picture", {0.5f, 0.5f}, {0, 0}, {220, 220});
-  out.picture = AddImage(pictureNode, Sprite("star-gold"));
+  out.picture = AddImage(pictureNode, picture.empty() ? nullptr : Sprite(picture));
   out.picture->preserveAspect = true;
   Translated(Place(n, "Title", {0.5f, 1}, {0, -430}, {860, 90}), "Label", titleId, title, 64, true, palette::INK);
   engine::Label* bodyText =
@@ -384,10 +385,11 @@ engine::Template<DailyChallengeEndGameUI> EndGameTemplate() {
     screens->rect.Stretch();
     Result day = MakeResult(screens, "WonChallenge", TranslationIds::WELL_DONE, "Well done!",
                             TranslationIds::CHECK_FOR_CHALLENGES, "Come back tomorrow for a new puzzle!", "Daily challenge",
-                            "icon-calendar");
+                            "icon-calendar", "star-gold");
     game_ui::Translate(game_ui::Caption(day.primary), TranslationIds::DCHALLENGE);
     Result trophy = MakeResult(screens, "WonTrophy", TranslationIds::CONGRATS, "Congratulations!",
-                               TranslationIds::GOT_NEW_TROPHY, "You won a new trophy!", "Trophies", "icon-trophy");
+                               TranslationIds::GOT_NEW_TROPHY, "You won a new trophy!", "Trophies", "icon-trophy",
+                               /*picture: the month's, when shown*/ {});
     game_ui::Translate(game_ui::Caption(trophy.primary), "trophies");
     auto* transition = screens->AddComponent<CanvasTransitionRoot>(std::string("WonChallenge"));
 
