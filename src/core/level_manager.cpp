@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/game_board.h"
@@ -210,7 +211,7 @@ void LevelManager::CreateGenericGame(const std::shared_ptr<LevelImagesReference>
   }
   LevelState& state = board->EditState();
   state.level = currentLevelInfo;
-  state.levelName = currentGameMode == GameMode::Default ? std::string() : currentLevelName;
+  state.levelName = LevelNameInPlay();
   // An event level is the whole picture.
   state.section = currentGameMode == GameMode::Event ? PortraitSection::All : self->currentLevelSection;
   levelInPlay = true;
@@ -294,6 +295,31 @@ void LevelManager::ResumeStoredState(LevelManager& self, GameBoard& board) {
   SetRemainingLife(saved->lives);
   isHintsEnabled = saved->hintsEnabled;
   GameDebug::Log("Continuing " + fresh.level.ToString() + " where it was left", &self);
+}
+
+std::string LevelManager::LevelNameInPlay() {
+  switch (currentGameMode) {
+    case GameMode::Default: return {};
+    case GameMode::DailyChallenge: {
+      if (!currentLevelName.empty()) return currentLevelName;
+      // Every month plays the same painting on a day number: the date tells them apart.
+      const DailyChallenges::DateTime date = DailyChallengesMenuUI::selectedDate();
+      if (!date.ok()) return {};
+      char text[16];
+      std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                    static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+      return std::string("day ") + text;
+    }
+    case GameMode::Event: {
+      if (!currentLevelName.empty()) return currentLevelName;
+      const NonogramEventPtr evt = EventsManager::playingEvent();
+      if (!evt) return {};
+      // The last level played changes only with a win, so it names the level being played.
+      return "event " + std::to_string(evt->EventId()) + " after level " +
+             std::to_string(NonogramEventsState::GetLastPlayedLevel(*evt));
+    }
+  }
+  return {};
 }
 
 void LevelManager::StoreLevelInPlay() {

@@ -35,9 +35,9 @@ class LevelManager : public engine::Component {
   inline static engine::Ref<LevelManager> instance;
   inline static LevelInfo currentLevelInfo;
   inline static GameMode currentGameMode = GameMode::Default;
-  // Daily and event callers name their level (the day, the event level)
-  // before StartGame, so that its stored state is told from another one of
-  // the mode; unnamed, a stored state continues only the very same picture.
+  // Daily and event callers may name their level before StartGame, so that
+  // its stored state is told from another one of the mode; by default the
+  // name is the day chosen, or the event and its progress.
   inline static std::string currentLevelName;
 
   // Lives left in this level; every write is announced with the new value.
@@ -132,6 +132,9 @@ class LevelManager : public engine::Component {
   static void ResumeStoredState(LevelManager& self, GameBoard& board);
   // Stores the board's state with the lives and hint mode of now.
   static void StoreLevelInPlay();
+  // The name that tells this daily or event level from others of its mode:
+  // the caller's name, else the day chosen or the event and its progress.
+  static std::string LevelNameInPlay();
   static void ForgetLevelInPlay();
 
   engine::RoutineHandle endSequence_;

@@ -4,6 +4,7 @@
 // and no second charge. A stored state that no longer fits is kept aside.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "core/life_indicator.h"
 #include "core/life_indicator_icon.h"
 #include "core/row_hint.h"
+#include "daily/daily_challenges_menu_ui.h"
 #include "economy/prefs.h"
+#include "galleries/asset_loader.h"
 #include "galleries/main_menu_ui.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -268,6 +271,48 @@ TEST_F(ResumeScenarioTest, ALevelLeftOnTheLoseScreenOpensItAgain) {
   EXPECT_EQ(LevelManager::RemainingLife(), 0);
   Run(2);
   EXPECT_TRUE(Active("LoseScreen"));
+}
+
+}  // namespace
+}  // namespace play_test
+
+namespace play_test {
+namespace {
+
+// A daily level: the same painting every month on one day number, told apart by its date.
+class DailyResumeTest : public ResumeScenarioTest {
+ protected:
+  void PlayDay(std::chrono::year_month_day date) {
+    DailyChallengesMenuUI::SetSelectedDate(date);
+    const LevelInfo painting(GameMode::Default, LevelDifficulty::Hard, 24);
+    LevelManager::StartGame(GameMode::DailyChallenge, AssetLoader::GetLevel(painting), PortraitSection::All);
+    Run(0.3f);
+    ASSERT_EQ(GameManager::GameState(), GameState::Playing);
+  }
+};
+
+TEST_F(DailyResumeTest, TheDayContinuesWhereItWasAndAnotherDayStartsFresh) {
+  using namespace std::chrono;
+  PlayDay(year{2026} / December / 24);
+  PlayHalf();
+  const Seen before = Look();
+  Tap(HOME);
+  Run(0.5f);
+  StartAgain();
+
+  engine::Log::Capture log;
+  PlayDay(year{2026} / November / 24);
+  EXPECT_FALSE(LevelManager::ResumedLevel()) << "the same painting on another day is another level";
+  EXPECT_TRUE(Squares(SquareFill::Square, /*guessed=*/true).empty());
+  EXPECT_FALSE(log.Contains("kept aside"));
+  Tap(HOME);
+  Run(0.5f);
+
+  PlayDay(year{2026} / December / 24);
+  EXPECT_TRUE(LevelManager::ResumedLevel());
+  Run(0.5f);
+  EXPECT_EQ(Look(), before);
+  DailyChallengesMenuUI::ResetSelectedDate();
 }
 
 }  // namespace
