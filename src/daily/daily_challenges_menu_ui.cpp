@@ -86,8 +86,15 @@ void DailyChallengesMenuUI::ShowPagesAround(int index) {
     MonthPanel* page = panels[i].Get();
     if (!page) continue;
     const bool near = std::abs(static_cast<int>(i) - index) <= PAGES_AROUND;
-    if (page->node()->activeSelf() != near) page->node()->SetActive(near);
-    if (near) page->Fill();
+    if (page->node()->activeSelf() == near) continue;
+    page->node()->SetActive(near);
+    if (near) {
+      if (page->IsFilled()) page->UpdateMonthTrophySprite();
+      page->Fill();
+    } else {
+      // A page out of sight lets go of its trophy picture; it comes back with the page.
+      page->ReleasePictures();
+    }
   }
 }
 
@@ -162,4 +169,27 @@ void DailyChallengesMenuUI::Play() {
 void DailyChallengesMenuUI::CloseToMenu() {
   Close();
   MainMenuUI::SetVisible(true);
+}
+
+void DailyChallengesMenuUI::StarShownMonthButLastDay() {
+  ScrollRectSnap* view = monthsListPanel.Get();
+  const int index = view ? view->currentElement() : static_cast<int>(panels.size()) - 1;
+  if (index < 0 || static_cast<size_t>(index) >= panels.size()) return;
+  MonthPanel* page = panels[static_cast<size_t>(index)].Get();
+  if (!page) return;
+  const int days = DailyChallenges::DaysInMonth(page->Month);
+  for (int d = 1; d < days; ++d) {
+    bool wonStar = false, wonTrophy = false;
+    DailyChallenges::EarnedStar(page->Month.year() / page->Month.month() / std::chrono::day{static_cast<unsigned>(d)},
+                                wonStar, wonTrophy);
+  }
+  page->UpdateMonthInformation();
+}
+
+void DailyChallengesMenuUI::ClearShownMonth() {
+  ScrollRectSnap* view = monthsListPanel.Get();
+  const int index = view ? view->currentElement() : static_cast<int>(panels.size()) - 1;
+  if (index < 0 || static_cast<size_t>(index) >= panels.size()) return;
+  if (MonthPanel* page = panels[static_cast<size_t>(index)].Get())
+    DailyChallenges::SaveStarsDataForMonth(page->Month, DailyChallenges::StarData{});
 }

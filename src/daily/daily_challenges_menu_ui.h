@@ -54,6 +54,11 @@ class DailyChallengesMenuUI : public PopupScreen {
   // Closes the popup and shows the main menu again.
   void CloseToMenu();
 
+  // Developer commands, on the month of the page shown: stars every day but
+  // the last (one win from its trophy), or stores an empty star set.
+  void StarShownMonthButLastDay();
+  void ClearShownMonth();
+
   // Pages kept filled and shown on each side of the current one.
   static constexpr int PAGES_AROUND = 1;
 

@@ -78,6 +78,10 @@ void MonthPanel::UpdateMonthTrophySprite() {
     image->sprite = TrophyResoruces::GetTrophySprite(Month, DailyChallenges::HasWonTrophyForMonth(Month));
 }
 
+void MonthPanel::ReleasePictures() {
+  if (engine::Image* image = trophyImage.Get()) image->sprite = nullptr;
+}
+
 void MonthPanel::UpdateDatesInformation() {
   const DailyChallenges::StarData& stars = DailyChallenges::RetrieveStarsDataForMonth(Month);
   int starred = 0;

@@ -49,6 +49,7 @@ class MonthPanel : public engine::Component {
   void UpdateMonthInformation();
   void UpdateMonthTrophySprite();
   void UpdateDatesInformation();
+  void ReleasePictures();
   // Deselects every day of the page, then selects lastSelectedItem.
   void Select();
   // `date` 1 to 31, never past the last open day.

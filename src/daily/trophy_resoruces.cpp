@@ -1,6 +1,5 @@
 #include "daily/trophy_resoruces.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -14,12 +13,6 @@ namespace {
 std::unique_ptr<TrophyResoruces>& Loaded() {
   static std::unique_ptr<TrophyResoruces> instance;
   return instance;
-}
-
-// Pictures already made into sprites; the month pages ask again and again.
-std::map<std::string, engine::SpritePtr>& SpriteCache() {
-  static std::map<std::string, engine::SpritePtr> cache;
-  return cache;
 }
 
 std::optional<TrophyResoruces> Parse(const std::string& text) {
@@ -64,7 +57,6 @@ const TrophyResoruces* TrophyResoruces::Instance() {
 
 void TrophyResoruces::Reset() {
   Loaded().reset();
-  SpriteCache().clear();
 }
 
 engine::SpritePtr TrophyResoruces::GetTrophySprite(DailyChallenges::DateTime month, bool isUnlocked) {
@@ -77,11 +69,8 @@ engine::SpritePtr TrophyResoruces::GetTrophySprite(DailyChallenges::DateTime mon
   const TrophySprite& entry = index >= 0 && static_cast<size_t>(index) < asset->trophy.size()
                                   ? asset->trophy[static_cast<size_t>(index)]
                                   : asset->anyMonth;
-  const std::string& name = isUnlocked ? entry.unlocked : entry.locked;
-  auto& cache = SpriteCache();
-  if (auto found = cache.find(name); found != cache.end()) return found->second;
-  engine::TexturePtr texture = engine::Resources::LoadTexture(name);
-  engine::SpritePtr sprite = texture ? engine::Sprite::FromTexture(texture) : nullptr;
-  if (sprite) cache.emplace(name, sprite);
-  return sprite;
+  // The engine keeps a picture only while something shows it: browsing every
+  // month must not keep every trophy in memory.
+  engine::TexturePtr texture = engine::Resources::LoadTexture(isUnlocked ? entry.unlocked : entry.locked);
+  return texture ? engine::Sprite::FromTexture(texture) : nullptr;
 }

@@ -138,6 +138,22 @@ TEST_F(DailyScreensTest, PastMonthsAreWhollyOpenAndTheChosenDaySurvivesReopening
   EXPECT_EQ(selected, 1);
 }
 
+TEST_F(DailyScreensTest, OnlyThePagesInSightHoldTheirTrophyPictures) {
+  DailyChallengesMenuUI* popup = OpenCalendar(D(2026, 12, 24));
+  ASSERT_EQ(popup->panels.size(), 84u);
+  EXPECT_TRUE(Page(popup, 83)->trophyImage->sprite);
+  EXPECT_TRUE(Page(popup, 82)->trophyImage->sprite);
+  popup->monthsListPanel->SnapToElement(40, false);
+  FrameLoop::RunFrame();
+  EXPECT_FALSE(Page(popup, 83)->trophyImage->sprite);
+  EXPECT_FALSE(Page(popup, 83)->node()->activeSelf());
+  EXPECT_TRUE(Page(popup, 40)->trophyImage->sprite);
+  popup->monthsListPanel->SnapToElement(83, false);
+  FrameLoop::RunFrame();
+  EXPECT_TRUE(Page(popup, 83)->trophyImage->sprite) << "back in sight, back with its picture";
+  EXPECT_EQ(Page(popup, 83)->calenderItems.size(), 31u) << "filled once";
+}
+
 TEST_F(DailyScreensTest, StarredDaysAndTheScoreShowOnTheirPage) {
   bool star = false, trophy = false;
   for (unsigned d : {1u, 5u, 9u}) DailyChallenges::EarnedStar(D(2021, 3, d), star, trophy);
