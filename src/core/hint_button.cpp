@@ -29,13 +29,16 @@ void HintButton::OnEnable() {
   hintsToken_ = GameSettings::onUpdateHints.Add([this](int value) { SetCounter(value); });
   SetCounter(GameSettings::Hints());
   startToken_ = LevelManager::onStartGame.Add([this] { ShowHintMode(); });
+  ShowHintMode();
 }
 
 void HintButton::ShowHintMode() {
   engine::Toggle* t = toggle.Get();
   if (!t || mode == Mode::PurchaseMode || t->isOn() == LevelManager::IsHintsEnabled()) return;
-  t->SetIsOnWithoutNotify(LevelManager::IsHintsEnabled());
-  Trigger(LevelManager::IsHintsEnabled() ? "On" : "Off");
+  // Told to the listeners (the mode switch yields to an active hint), without the press's sound.
+  showingMode_ = true;
+  t->SetIsOn(LevelManager::IsHintsEnabled());
+  showingMode_ = false;
 }
 
 void HintButton::OnDisable() {
@@ -73,7 +76,7 @@ void HintButton::SetCounter(int value) {
 void HintButton::OnChangeValue(bool isOn) {
   Trigger(mode == Mode::PurchaseMode ? "Disabled" : isOn ? "On" : "Off");
   LevelManager::SetIsHintsEnabled(isOn);
-  SFX::Play("hint-button");
+  if (!showingMode_) SFX::Play("hint-button");
 }
 
 void HintButton::OnPointerClick(const engine::PointerEventData& /*e*/) {

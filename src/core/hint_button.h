@@ -50,4 +50,5 @@ class HintButton : public engine::Component, public engine::IPointerClickHandler
   engine::EventToken startToken_ = 0;
   // A continued level brings its hint mode back; the toggle shows it.
   void ShowHintMode();
+  bool showingMode_ = false;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/core_keys.h"
+#include "core/gameboard_guess_mode_toggle.h"
+#include "core/hint_button.h"
 #include "core/level_state_store.h"
 #include "core/life_indicator.h"
 #include "core/life_indicator_icon.h"
@@ -20,6 +22,7 @@
 #include "galleries/main_menu_ui.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/ui/toggle.h"
 #include "play_test_support.h"
 
 namespace play_test {
@@ -313,6 +316,39 @@ TEST_F(DailyResumeTest, TheDayContinuesWhereItWasAndAnotherDayStartsFresh) {
   Run(0.5f);
   EXPECT_EQ(Look(), before);
   DailyChallengesMenuUI::ResetSelectedDate();
+}
+
+}  // namespace
+}  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST_F(ResumeScenarioTest, TheHintModeAndTheHintsSpentComeBackWithTheLevel) {
+  StartEasyFromTheMenu();
+  const int hints = GameSettings::Hints();
+  ASSERT_GE(hints, 2);
+  Tap("Canvas/GameScreen/Controls/HintButton");
+  ASSERT_TRUE(LevelManager::IsHintsEnabled());
+  Wrong(Squares(SquareFill::Square).front());  // the hint makes it right
+  EXPECT_EQ(LevelManager::RemainingLife(), GameSettings::LivesPerLevel());
+  EXPECT_EQ(GameSettings::Hints(), hints - 1);
+  Tap(HOME);
+  Run(0.5f);
+  StartAgain();
+
+  Tap(PLAY);
+  Run(0.5f);
+  ASSERT_TRUE(LevelManager::ResumedLevel());
+  EXPECT_TRUE(LevelManager::IsHintsEnabled());
+  auto* button = Find("Canvas/GameScreen/Controls/HintButton")->GetComponent<HintButton>();
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->toggle->isOn()) << "the switch shows the hint mode";
+  auto* modeSwitch = Find("Canvas/GameScreen/Controls/ModeSwitch")->GetComponent<GameboardGuessModeToggle>();
+  ASSERT_TRUE(modeSwitch);
+  EXPECT_FALSE(modeSwitch->isInteractable()) << "the mode switch yields to the hint, as when it was switched on";
+  EXPECT_EQ(board->State().hintsUsed, 1);
+  EXPECT_EQ(GameSettings::Hints(), hints - 1) << "a hint spent stays spent, once";
 }
 
 }  // namespace
