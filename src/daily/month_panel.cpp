@@ -92,7 +92,10 @@ void MonthPanel::UpdateDatesInformation() {
   }
   const int days = DailyChallenges::DaysInMonth(Month);
   if (engine::Label* score = scoreText.Get()) score->text = std::to_string(starred) + "/" + std::to_string(days);
-  if (engine::Image* bar = scoreBar.Get()) bar->fillAmount = static_cast<float>(starred) / static_cast<float>(days);
+  if (engine::Node* bar = scoreBar.Get()) {
+    bar->rect.anchorMax.x = static_cast<float>(starred) / static_cast<float>(days);
+    bar->SetActive(starred > 0);
+  }
 }
 
 void MonthPanel::Select() {

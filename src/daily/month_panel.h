@@ -29,8 +29,9 @@ class MonthPanel : public engine::Component {
   engine::Ref<engine::Image> trophyImage;
   engine::Ref<engine::Node> calenderParent;
   engine::Template<CalenderItem> calenderElementPrefab;
-  // Share of the month's days starred (a filled image), when authored.
-  engine::Ref<engine::Image> scoreBar;
+  // Share of the month's days starred, when authored: the node's right
+  // anchor goes from 0 (none) to 1 (all), so a rounded bar keeps its ends.
+  engine::Ref<engine::Node> scoreBar;
 
   engine::Ref<DailyChallengesMenuUI> Parent;
   DailyChallenges::DateTime Month{};

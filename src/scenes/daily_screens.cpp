@@ -157,10 +157,9 @@ MonthPanel* MakePage(Node* parent) {
   AddImage(track, Sliced("progress-track", 12, 12, 12, 12));
   Node* fill = Node::Create("Fill", track);
   fill->rect.Stretch();
-  engine::Image* bar = AddImage(fill, Sliced("progress-fill", 12, 12, 12, 12));
-  bar->type = engine::Image::Type::Filled;
-  bar->fillAmount = 0;
-  panel->scoreBar = bar;
+  fill->rect.anchorMax.x = 0;
+  AddImage(fill, Sliced("progress-fill", 12, 12, 12, 12));
+  panel->scoreBar = fill;
   Node* hint = Place(score, "Hint", {0, 1}, {224, -160}, {640, 60}, {0, 1});
   engine::Label* hintText = Translated(hint, "Label", TranslationIds::DC_EXPLANATION_2_2,
                                        "Star every day to win the month's trophy", 36, false, palette::INK_2,
