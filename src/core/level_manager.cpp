@@ -493,7 +493,8 @@ engine::Routine LevelManager::MainModeFinish() {
     if (auto* screen = completePortraitUI.Get()) {
       screen->Show(currentLevelImages, before, currentLevelSection);
     } else {
-      GameDebug::LogError("No completion screen to show", this);
+      GameDebug::LogError("No completion screen to show; back to the main menu", this);
+      GameManager::GoToMainMenu();
     }
     MainGameUI::SetVisible(false);
   });
@@ -508,7 +509,9 @@ engine::Routine LevelManager::DailyFinish(bool wonNewTrophy) {
                                                                   : nullptr) {
       screen->Set(true, wonNewTrophy);
     } else {
-      GameDebug::LogError("No daily end screen to open", this);
+      // Hiding the in-game screen would leave the player facing nothing.
+      GameDebug::LogError("No daily end screen to open; back to the main menu", this);
+      GameManager::GoToMainMenu();
     }
     MainGameUI::SetVisible(false);
   });
@@ -525,7 +528,9 @@ engine::Routine LevelManager::EventFinish(bool completedEvent, bool completedSta
     if (!self) return;  // the scene went while the advert was up
     EventEndGameUI* screen = eventEndGameUI ? PopupScreen::Instantiate(eventEndGameUI) : nullptr;
     if (!screen) {
-      GameDebug::LogError("No event end screen to open", this);
+      // Hiding the in-game screen would leave the player facing nothing.
+      GameDebug::LogError("No event end screen to open; back to the main menu", this);
+      GameManager::GoToMainMenu();
     } else {
       const engine::TexturePtr& highRes = currentLevelImages.highRes;
       engine::TexturePtr cover;

@@ -9,7 +9,7 @@
 
 void PopupNotEnoughCoins::OnEnable() {
   PopupPurchase::OnEnable();
-  SFX::Play("not-enough-coins");
+  if (playRefusalSound) SFX::Play("not-enough-coins");
 }
 
 void PopupNotEnoughCoins::SetNeededCoins(int value) {

@@ -19,6 +19,9 @@ class PopupNotEnoughCoins : public PopupPurchase {
   engine::Template<PopupScreen> loadingScreen;
   engine::Ref<engine::Label> neededCoinsText;
   int neededCoins = 0;
+  // Off for the same offer opened on the player's own wish (the coins "+"):
+  // nothing was refused there.
+  bool playRefusalSound = true;
 
   // Shows the missing amount as "-150".
   void SetNeededCoins(int neededCoins);

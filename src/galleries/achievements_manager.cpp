@@ -6,3 +6,4 @@ void AchievementsManager::OnCompleteFlawlessLevels() {}
 void AchievementsManager::OnRevealPaintings() {}
 void AchievementsManager::OnCompleteDailyChallenges() {}
 void AchievementsManager::OnEarnTrophy() {}
+void AchievementsManager::OnVIP() {}

@@ -11,4 +11,6 @@ class AchievementsManager {
   static void OnRevealPaintings();
   static void OnCompleteDailyChallenges();
   static void OnEarnTrophy();
+  // Each daily coin reward (DailyRewardReceived).
+  static void OnVIP();
 };

@@ -391,6 +391,30 @@ engine::Template<PopupNotEnoughCoins> NotEnoughCoinsPopup() {
   });
 }
 
+engine::Template<PopupNotEnoughCoins> CoinOfferPopup() {
+  return engine::Template<PopupNotEnoughCoins>([](Node* parent) {
+    Shell s = MakeShell(parent, "CoinOfferPopup");
+    CardStack stack(s.card);
+    Disc(stack, GOLD_TINT, Art("UI/coin"), Color::White());
+    TitleRow(stack, TranslationIds::COINS);
+    Node* balanceRow = stack.Row("Balance", 96, CONTENT_WIDTH, 24);
+    BalanceChip(balanceRow, "BalanceChip", 0.5f, 0.5f, 0, 0, 96);
+    engine::Button* ads =
+        PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_COINS_AMOUNT, "UI/icon-video", 60);
+    ads->node()->FindChild("Content/Caption")->AddComponent<ValueTexts>();
+    engine::Button* close = PillButton(stack, "CloseButton", ButtonKind::Text, TranslationIds::CLOSE, {}, 12);
+    stack.Finish(24);
+
+    auto* popup = s.root->AddComponent<PopupNotEnoughCoins>();
+    popup->closeButton = close;
+    popup->adsButton = ads;
+    popup->playRefusalSound = false;
+    popup->popupSuccess = PurchaseSuccessPopup();
+    popup->loadingScreen = AdLoadingScreen();
+    return Finish(s, popup);
+  });
+}
+
 engine::Template<PopupNotEnoughHints> NotEnoughHintsPopup() {
   return engine::Template<PopupNotEnoughHints>([](Node* parent) {
     Shell s = MakeShell(parent, "PopupNotEnoughHints");

@@ -27,6 +27,10 @@ engine::Template<PopupScreen> AdLoadingScreen();
 engine::Template<PopupPurchaseSuccess> PurchaseSuccessPopup();
 // The missing amount and an advert for coins.
 engine::Template<PopupNotEnoughCoins> NotEnoughCoinsPopup();
+// The same advert for coins, asked for (the main menu's coins "+"): the
+// balance instead of a missing amount, no refusal sound. One advert watched
+// to the end pays and closes it.
+engine::Template<PopupNotEnoughCoins> CoinOfferPopup();
 // The balance, an advert for one hint and the hint pack for coins.
 engine::Template<PopupNotEnoughHints> NotEnoughHintsPopup();
 // The daily coin reward.

@@ -17,6 +17,7 @@
 #include "core/lose_screen_ui.h"
 #include "core/main_game_ui.h"
 #include "economy/remote_config.h"
+#include "economy/vip_manager.h"
 #include "engine/application.h"
 #include "engine/node.h"
 #include "engine/random.h"
@@ -37,6 +38,7 @@
 #include "progress/result_image.h"
 #include "scenes/board_art.h"
 #include "scenes/board_templates.h"
+#include "galleries/achievements_manager.h"
 #include "scenes/daily_screens.h"
 #include "galleries/main_menu_ui.h"
 #include "scenes/economy_popups.h"
@@ -50,6 +52,7 @@
 #include "services/ads_manager.h"
 #include "services/remote_config_manager.h"
 #include "ui/canvas_transition_animator.h"
+#include "ui/framerate_manager.h"
 #include "ui/popup_screen.h"
 #include "ui/popup_transition.h"
 #include "ui/sfx.h"
@@ -505,6 +508,8 @@ void Build() {
   Node* managers = Node::Create("Managers");
   managers->AddComponent<SFX>();
   auto* gameManager = managers->AddComponent<GameManager>();
+  // On its own top-level node, which it keeps across scene loads.
+  Node::Create("FramerateManager")->AddComponent<FramerateManager>();
 
   Node* canvasNode = Node::Create("Canvas");
   canvasNode->AddComponent<engine::Canvas>();
@@ -523,6 +528,9 @@ void Build() {
     if (MainGameUI::instance) MainGameUI::SetVisible(false);
   });
   gallery_screen::AddGalleriesManager(managers);
+  // The daily coin reward, a second after the first start of a calendar day.
+  VIPManager::onVIP = &AchievementsManager::OnVIP;
+  economy_popups::AddVIPManager(managers);
 
   Node* levelNode = Node::Create("LevelManager", managers);
   levelNode->SetActive(false);

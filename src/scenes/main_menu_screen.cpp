@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "economy/coin_text_listener.h"
+#include "economy/popup_not_enough_coins.h"
 #include "engine/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/horizontal_layout.h"
@@ -26,6 +27,7 @@
 #include "scenes/painting_frame.h"
 #include "ui/canvas_transition_animator.h"
 #include "ui/canvas_transition_root.h"
+#include "ui/popup_screen.h"
 
 namespace main_menu_screen {
 
@@ -135,6 +137,8 @@ engine::Button* CoinsChip(Node* panel, engine::Button*& addButton) {
   addButton = plus->AddComponent<engine::Button>();
   addButton->targetGraphic = disc;
   addButton->scaleOnPress = true;
+  // More coins: the economy's offer of coins for an advert.
+  addButton->onClick.Add([offer = economy_popups::CoinOfferPopup()] { PopupScreen::Instantiate(offer); });
   return addButton;
 }
 

@@ -33,9 +33,9 @@ struct MainMenuScreen {
   engine::Node* settingsContent = nullptr;
   LevelSelectorUI* levelSelector = nullptr;
   MainMenuPainting* painting = nullptr;
-  // Wired here: settings (to the "Settings" screen), its back button, and
-  // the gallery tile (GalleriesManager's view). Left to their owners: the
-  // coins "+" and the daily challenge and trophies tiles.
+  // Wired here: settings (to the "Settings" screen), its back button, the
+  // coins "+" (the coin offer) and the gallery tile (GalleriesManager's
+  // view). Left to their owners: the daily challenge and trophies tiles.
   engine::Button* settingsButton = nullptr;
   engine::Button* settingsBackButton = nullptr;
   engine::Button* addCoinsButton = nullptr;

@@ -421,6 +421,29 @@ TEST_F(LevelManagerTest, AWonDailyPuzzleStarsItsDayAndOpensTheDailyEndScreen) {
   EXPECT_EQ(AnalyticsEventsSent(), (Strings{"daily_level_start", "daily_level_complete"}));
 }
 
+// A mode whose end screen is not mounted must not leave the player facing
+// nothing: the in-game screen goes, and the main menu comes instead.
+TEST_F(LevelManagerTest, AWinWithNoEndScreenToOpenGoesBackToTheMainMenu) {
+  for (GameMode mode : {GameMode::DailyChallenge, GameMode::Event}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    manager->dailyChallengeEndGameUI = {};
+    manager->eventEndGameUI = {};
+    GameManager::instance->mainMenuScreen->HideImmediate();
+    DailyChallengesMenuUI::SetSelectedDate(
+        DailyChallenges::DateTime{std::chrono::year{2021}, std::chrono::March, std::chrono::day{5}});
+    EventsManager::SetPlayingEvent(nullptr);
+    LevelManager::StartGame(mode, Reference("DailyChallenge_lvl064"));
+    ASSERT_TRUE(Active("Canvas/GameScreen"));
+    engine::Log::Capture log;
+    SolveAllBut(0);
+    Run(9);  // the reveal, and for an event the painting's emergence
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "end screen to open; back to the main menu"));
+    EXPECT_FALSE(Active("Canvas/GameScreen"));
+    EXPECT_TRUE(GameManager::instance->mainMenuScreen->node()->activeInHierarchy());
+    EXPECT_EQ(GameManager::GameState(), GameState::NoGame);
+  }
+}
+
 // Stages of 4 and 1 levels, four already won: the fifth win ends the stage
 // and the event, and pays the reward of stage 0 once.
 TEST_F(LevelManagerTest, TheLastEventLevelPaysTheStageRewardOnceAndShowsTheEventEnd) {

@@ -24,12 +24,14 @@
 #include "core/main_game_ui.h"
 #include "ui/canvas_transition_animator.h"
 #include "economy/game_settings.h"
+#include "economy/vip_manager.h"
 #include "engine/application.h"
 #include "engine/audio_clip.h"
 #include "engine/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/frame_loop.h"
 #include "engine/input/pointer_input.h"
+#include "engine/key_value_store.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "progress/level_history.h"
@@ -58,6 +60,10 @@ class PlayTest : public ::testing::Test {
     dataDir = test_support::MakeTempDir("nonogram-play-test");
     engine::Application::SetPersistentDataPath(dataDir.string());
     board_test::ResetSharedState();
+    // Today's coin reward already taken: the levels' tests count coins and
+    // popups of their own.
+    if (takeTodaysCoinReward)
+      engine::KeyValueStore::Current().SetString(VIPManager::TODAY_PREFS, VIPManager::GetTodayString());
     LevelHistory::Unload();
     RemoteConfigManager::Reset();
     // The daily introduction has been read: it would pause the first daily level.
@@ -202,6 +208,8 @@ class PlayTest : public ::testing::Test {
     return out;
   }
 
+  // A fixture that wants the first start of a day clears this in its constructor.
+  bool takeTodaysCoinReward = true;
   std::filesystem::path dataDir;
   HouseAdNetwork* network = nullptr;
   LevelManager* manager = nullptr;

@@ -39,8 +39,9 @@ class ScriptedRunTest : public ::testing::Test {
       return -1;
     }
     const fs::path path = fs::path(NONOGRAM_SOURCE_DIR) / "tests" / "scripts" / script;
-    const std::string command = "cd '" + dir.string() + "' && '" + binary.string() + "' --headless --play easy --script '" +
-                                path.string() + "' --data-dir '" + (dir / "data").string() + "' > run.log 2>&1";
+    const std::string command = "cd '" + dir.string() + "' && '" + binary.string() +
+                                "' --headless --play easy --script '" + path.string() + "' --data-dir '" +
+                                (dir / "data").string() + "' > run.log 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -81,7 +82,10 @@ TEST_F(ScriptedRunTest, AnEasyLevelIsWonAndRecordedInTheHistoryAndTheCounters) {
   const Json settings = Stored("win-end.json", "game-settings");
   EXPECT_EQ(settings["completedSections"], 1);
   EXPECT_EQ(settings["flawlessCompletedSections"], 1);
-  EXPECT_EQ(settings["coins"], settings["initialCoinAmount"].get<int>() + 2 * settings["priceGameEasy"].get<int>());
+  // The first coins, the day's reward and the win (the level was started past the menu, unpaid).
+  EXPECT_EQ(settings["coins"], settings["initialCoinAmount"].get<int>() + settings["iAPCoinsOpt1Amount"].get<int>() +
+                                   2 * settings["priceGameEasy"].get<int>());
+  EXPECT_TRUE(Json::parse(Read(dir / "win-end.json")).at("store").contains("VIP_FIRST_TIME_OPEN"));
   EXPECT_EQ(Analytics(), (std::vector<std::string>{"game_start", "game_win"}));
 }
 
