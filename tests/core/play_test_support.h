@@ -62,8 +62,7 @@ class PlayTest : public ::testing::Test {
     board_test::ResetSharedState();
     // Today's coin reward already taken: the levels' tests count coins and
     // popups of their own.
-    if (takeTodaysCoinReward)
-      engine::KeyValueStore::Current().SetString(VIPManager::TODAY_PREFS, VIPManager::GetTodayString());
+    if (takeTodaysCoinReward) TakeTodaysCoinReward();
     LevelHistory::Unload();
     RemoteConfigManager::Reset();
     // The daily introduction has been read: it would pause the first daily level.
@@ -119,6 +118,11 @@ class PlayTest : public ::testing::Test {
       out.push_back(line.substr(from, line.find('"', from) - from));
     }
     return out;
+  }
+
+  // Marks today's daily coin reward as given: a scene loaded afterwards opens no reward popup.
+  static void TakeTodaysCoinReward() {
+    engine::KeyValueStore::Current().SetString(VIPManager::TODAY_PREFS, VIPManager::GetTodayString());
   }
 
   // --- the board -----------------------------------------------------------

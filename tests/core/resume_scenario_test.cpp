@@ -196,6 +196,7 @@ TEST_F(ResumeScenarioTest, AStoredStateThatNoLongerFitsIsKeptAsideAndTheLevelSta
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::KeyValueStore::Current().DeleteAll();
+    TakeTodaysCoinReward();
     GameSettings::ResetInstance();
     GameSettings::SetCoins(300);
     StartAgain();

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-from make_play_scripts import HERE, ROOT, Board, find, read_png_alpha, win_lines
+from make_play_scripts import COLLECT_DAILY_REWARD, HERE, ROOT, Board, find, read_png_alpha, win_lines
 
 DATE = '2026-12-24'
 DAY = 24
@@ -30,7 +30,7 @@ def dump(binary):
     with tempfile.TemporaryDirectory() as tmp:
         script = os.path.join(tmp, 's.txt')
         out = os.path.join(tmp, 'state.json')
-        open(script, 'w').write('\n'.join(OPEN + PLAY + ['dump %s' % out]) + '\n')
+        open(script, 'w').write('\n'.join(COLLECT_DAILY_REWARD + OPEN + PLAY + ['dump %s' % out]) + '\n')
         subprocess.run([binary, '--headless', '--date', DATE, '--script', script, '--data-dir', os.path.join(tmp, 'd')],
                        check=True, capture_output=True)
         return json.load(open(out))
@@ -86,7 +86,7 @@ def main():
                                                                                        len(cells)),
            '# Run: nonogram --headless --date %s --script FILE --data-dir EMPTY_FOLDER (from a folder for the shots).' % DATE,
            '']
-    out += OPEN[:1] + ['screenshot daily-1-menu.png'] + OPEN[1:]
+    out += COLLECT_DAILY_REWARD + OPEN[:1] + ['screenshot daily-1-menu.png'] + OPEN[1:]
     out += ['expect @DailyChallenges', 'screenshot daily-2-calendar.png'] + PLAY
     out += ['screenshot daily-3-introduction.png', 'tap @Canvas/DailyIntroduction/Card/PlayButton', 'wait 0.7',
             'expect @Canvas/GameScreen']
