@@ -143,7 +143,13 @@ TEST_F(ResumeAfterKillTest, KilledBetweenTwoGuessesTheLevelContinuesAsItWas) {
 
   // An Easy level (the first of a fresh store): a row filled, a wrong cross,
   // every effect settled; then the dump, then the wait that the kill ends.
-  const pid_t first = Start("wait 0.5\n"
+  // A fresh store is the day's first start: its coin reward is collected
+  // first. Both runs on one fixed day, so that the second, even past
+  // midnight, is not a new day's first start.
+  static constexpr const char* DAY = "2026-12-24";
+  const pid_t first = Start("wait 1.1\n"
+                            "tap @DailyRewardPopup/Card/CollectButton\n"
+                            "wait 0.5\n"
                             "drag 476 1210 -> 1000 1210 0.25\n"
                             "wait 0.1\n"
                             "tap 657 236\n"
@@ -154,7 +160,7 @@ TEST_F(ResumeAfterKillTest, KilledBetweenTwoGuessesTheLevelContinuesAsItWas) {
                             "dump " + sync.string() + "\n"
                             "dump " + hold.string() + "\n"
                             "tap 476 986\n",
-                            {"--play", "easy"}, "first");
+                            {"--play", "easy", "--date", DAY}, "first");
   ASSERT_GT(first, 0);
   const std::string dumped = ReadPipe(sync, first);
   ASSERT_EQ(::kill(first, SIGKILL), 0);
@@ -171,7 +177,7 @@ TEST_F(ResumeAfterKillTest, KilledBetweenTwoGuessesTheLevelContinuesAsItWas) {
                              "wait 2.5\n"
                              "screenshot " + s + "/after.png\n"
                              "dump " + s + "/after.json\n",
-                             {}, "second");
+                             {"--date", DAY}, "second");
   ASSERT_GT(second, 0);
   ASSERT_EQ(Wait(second), 0) << Read(dir / "second.log");
   const std::string secondLog = Read(dir / "second.log");

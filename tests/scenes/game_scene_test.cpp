@@ -27,7 +27,11 @@ using Strings = std::vector<std::string>;
 
 class GameSceneTest : public play_test::PlayTest {
  protected:
-  GameSceneTest() { takeTodaysCoinReward = false; }
+  // One fixed day: a run across midnight must not count as two.
+  GameSceneTest() {
+    takeTodaysCoinReward = false;
+    GameClock::SetFixedDate(std::chrono::year{2026} / std::chrono::December / std::chrono::day{24});
+  }
   void TearDown() override {
     GameClock::Reset();
     PlayTest::TearDown();
@@ -94,8 +98,7 @@ TEST_F(GameSceneTest, EveryComponentThatLivesInTheSceneIsThereAndWorks) {
   EXPECT_EQ(Coins(), coins + GameSettings::IAPCoinsOpt1Amount());
   EXPECT_EQ(FramerateManager::Instance(), framerate);
   // The next day it comes again.
-  const std::chrono::year_month_day today = GameClock::Today();
-  GameClock::SetFixedDate(std::chrono::sys_days{today} + std::chrono::days{1});
+  GameClock::SetFixedDate(std::chrono::year{2026} / std::chrono::December / std::chrono::day{25});
   ReloadScene();
   Run(1.2f);
   EXPECT_TRUE(Active("DailyRewardPopup"));
