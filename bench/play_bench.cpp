@@ -17,6 +17,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "economy/game_settings.h"
+#include "economy/vip_manager.h"
 #include "engine/application.h"
 #include "engine/frame_loop.h"
 #include "engine/headless/headless_platform.h"
@@ -106,6 +107,8 @@ void BM_PlayWholeLevel(benchmark::State& state) {
     UiDrawPass::Reset();
     Application::SetPersistentDataPath("/tmp");
     KeyValueStore::SetCurrent(KeyValueStore::CreateInMemory());
+    // Today's coin reward taken: its popup would cover the board a second in.
+    KeyValueStore::Current().SetString(VIPManager::TODAY_PREFS, VIPManager::GetTodayString());
     GameSettings::ResetInstance();
     GameSettings::SetMasterVolumeHook([](float) {});
     LevelHistory::Unload();
