@@ -1,11 +1,17 @@
-// The rules of a level as a plain value: guesses, lives, hints, finished runs
-// and auto-complete, without a scene.
+// The rules of a level as a plain value (guesses, lives, hints, finished runs,
+// auto-complete) without a scene, and how the levels in play are stored.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/core_keys.h"
 #include "core/level_state.h"
+#include "core/level_state_store.h"
+#include "economy/prefs.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -208,6 +214,96 @@ TEST(LevelStateTest, DamagedTextsAreNotWellFormed) {
   EXPECT_TRUE(good.SameSolution(LevelOf(SMALL)));
   EXPECT_FALSE(good.SameSolution(LevelOf({"#..", "..#", "###"})));
   EXPECT_FALSE(good.SameSolution(LevelOf({"#...", "....", "###."})));
+}
+
+}  // namespace
+
+// --- stored -------------------------------------------------------------------
+
+namespace {
+
+class LevelStateStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::KeyValueStore::SetCurrent(engine::KeyValueStore::CreateInMemory()); }
+  void TearDown() override { engine::KeyValueStore::SetCurrent(engine::KeyValueStore::CreateInMemory()); }
+
+  static engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
+  static constexpr std::string_view KEY = LevelStateStoreKeys::PREFS_LEVELS_IN_PLAY;
+
+  static LevelState InPlay(GameMode mode, LevelDifficulty difficulty, int index) {
+    LevelState state(LevelOf(SMALL), true, 3);
+    state.level = LevelInfo(mode, difficulty, index);
+    state.section = PortraitSection::UpperLeft;
+    return state;
+  }
+};
+
+TEST_F(LevelStateStoreTest, TheStoredTextIsCompactVersionedAndInDeclarationOrder) {
+  LevelState state = InPlay(GameMode::Default, LevelDifficulty::Easy, 7);
+  state.AddInitialCross({1, 1});
+  state.Guess({0, 0}, SquareFill::Cross, false);
+  LevelStateStore::Save(state);
+  EXPECT_EQ(Store().GetString(KEY),
+            "{\"version\":1,\"list\":[{\"version\":1,\"level\":{\"_gameMode\":0,\"_difficulty\":1,\"_index\":7},"
+            "\"levelName\":\"\",\"section\":2,\"width\":3,\"height\":3,\"solution\":\"111000100\","
+            "\"marks\":\"300020000\",\"initialCrosses\":[4],\"lives\":2,\"hintsUsed\":0,\"hintsEnabled\":false,"
+            "\"autoComplete\":true}]}");
+  std::optional<LevelState> back = LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(*back == state);
+}
+
+TEST_F(LevelStateStoreTest, OneLevelPerModeAndDifficultyANewOneReplacesItsSlot) {
+  LevelStateStore::Save(InPlay(GameMode::Default, LevelDifficulty::Easy, 1));
+  LevelStateStore::Save(InPlay(GameMode::Default, LevelDifficulty::Medium, 2));
+  LevelStateStore::Save(InPlay(GameMode::DailyChallenge, LevelDifficulty::None, 0));
+  LevelStateStore::Save(InPlay(GameMode::Default, LevelDifficulty::Easy, 3));
+  EXPECT_EQ(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy)->level.index(), 3);
+  EXPECT_EQ(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Medium)->level.index(), 2);
+  EXPECT_TRUE(LevelStateStore::Find(GameMode::DailyChallenge, LevelDifficulty::None));
+  EXPECT_FALSE(LevelStateStore::Find(GameMode::Event, LevelDifficulty::None));
+  LevelStateStore::Clear(GameMode::Default, LevelDifficulty::Easy);
+  LevelStateStore::Clear(GameMode::Default, LevelDifficulty::Medium);
+  EXPECT_TRUE(Store().HasKey(KEY));
+  LevelStateStore::Clear(GameMode::DailyChallenge, LevelDifficulty::None);
+  EXPECT_FALSE(Store().HasKey(KEY)) << "no level in play, no key";
+}
+
+TEST_F(LevelStateStoreTest, ATextWrittenBehindItsBackIsReadAfresh) {
+  LevelStateStore::Save(InPlay(GameMode::Default, LevelDifficulty::Easy, 1));
+  const std::string first = Store().GetString(KEY);
+  LevelStateStore::Save(InPlay(GameMode::Default, LevelDifficulty::Easy, 2));
+  Store().SetString(KEY, first);  // another writer, or a store put back
+  EXPECT_EQ(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy)->level.index(), 1);
+  Store().DeleteAll();
+  EXPECT_FALSE(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy));
+}
+
+TEST_F(LevelStateStoreTest, AStoredTextThatCannotBeUsedIsKeptAsideAndReadsAsNothingInPlay) {
+  const char* texts[] = {
+      "{\"version\":1,\"list\":[{\"version\":1,\"level\":{\"_gameMode\":0",  // cut short
+      "not json at all",
+      "{\"version\":1,\"list\":{\"a\":1}}",  // a list that is not one
+      "{\"version\":2,\"list\":[]}",         // a later format
+      "{\"version\":1,\"list\":[{\"marks\":7}]}",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Store().DeleteAll();
+    Store().SetString(KEY, text);
+    engine::Log::Capture log;
+    EXPECT_FALSE(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy));
+    EXPECT_EQ(Store().GetString(Prefs::DamagedKey(KEY)), text);
+    EXPECT_GE(log.Count(engine::LogLevel::Warning), 1u);
+    // The next guess stores its level afresh; the damaged text stays aside.
+    LevelStateStore::Save(InPlay(GameMode::Default, LevelDifficulty::Easy, 4));
+    EXPECT_EQ(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy)->level.index(), 4);
+    EXPECT_EQ(Store().GetString(Prefs::DamagedKey(KEY)), text);
+  }
+  Store().DeleteAll();
+  Store().SetInt(KEY, 12);  // a number where the record belongs
+  EXPECT_FALSE(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy));
+  EXPECT_EQ(Store().GetString(Prefs::DamagedKey(KEY)), "12");
 }
 
 }  // namespace
