@@ -1,8 +1,8 @@
 // A whole daily run of the game executable, as a player would make it: on
 // 24 December 2026 (--date) the menu's daily tile opens the calendar on
-// today, its puzzle is played through the introduction and won, and the
-// calendar then shows the day's star (tests/scripts/daily_win.txt, written by
-// make_daily_script.py).
+// today, its puzzle is played through the introduction and won, the
+// calendar then shows the day's star, and the menu's red dot is gone
+// (tests/scripts/daily_win.txt, written by make_daily_script.py).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,7 +52,7 @@ TEST(DailyScriptedRunTest, TodaysPuzzleIsPlayedFromTheCalendarAndWinsItsStar) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "run.log");
 
   for (const char* shot : {"daily-1-menu.png", "daily-2-calendar.png", "daily-3-introduction.png",
-                           "daily-4-reveal.png", "daily-5-won.png", "daily-6-star.png"}) {
+                           "daily-4-reveal.png", "daily-5-won.png", "daily-6-star.png", "daily-7-menu.png"}) {
     ASSERT_TRUE(fs::exists(dir / shot)) << shot;
     EXPECT_GT(fs::file_size(dir / shot), 10000u) << shot;
   }
@@ -74,6 +74,15 @@ TEST(DailyScriptedRunTest, TodaysPuzzleIsPlayedFromTheCalendarAndWinsItsStar) {
   const Json* nextDay = FindNode(state.at("tree"), {"DailyChallenges", "Card", "Months", "Content", page, "Days", "23", "Starred"});
   ASSERT_TRUE(nextDay);
   EXPECT_FALSE(Active(*nextDay));
+
+  const std::vector<std::string> dot = {"Canvas", "MainMenu", "Screens", "Main", "DailyTile", "TodayDot"};
+  const Json start = Json::parse(Read(dir / "daily-start.json"));
+  const Json menu = Json::parse(Read(dir / "daily-menu.json"));
+  const Json* before = FindNode(start.at("tree"), dot);
+  const Json* after = FindNode(menu.at("tree"), dot);
+  ASSERT_TRUE(before && after);
+  EXPECT_TRUE(Active(*before)) << "today's puzzle is open";
+  EXPECT_FALSE(Active(*after)) << "and now it is won";
 
   std::vector<std::string> events;
   std::ifstream analytics(dir / "data" / "analytics.jsonl");

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes daily_win.txt: on 24 December 2026 (--date) the player opens the
 calendar from the menu, plays the day's puzzle, reads the introduction, wins,
-and goes back to the calendar to see the day's star.
+goes back to the calendar to see the day's star, and closes it again.
 
 The day's puzzle is a quadrant of the Hard painting of the day's number; which
 quadrant follows from the picture's name inside the game, so this asks the
@@ -86,14 +86,16 @@ def main():
                                                                                        len(cells)),
            '# Run: nonogram --headless --date %s --script FILE --data-dir EMPTY_FOLDER (from a folder for the shots).' % DATE,
            '']
-    out += COLLECT_DAILY_REWARD + OPEN[:1] + ['screenshot daily-1-menu.png'] + OPEN[1:]
+    out += COLLECT_DAILY_REWARD + OPEN[:1] + ['screenshot daily-1-menu.png', 'dump daily-start.json'] + OPEN[1:]
     out += ['expect @DailyChallenges', 'screenshot daily-2-calendar.png'] + PLAY
     out += ['screenshot daily-3-introduction.png', 'tap @Canvas/DailyIntroduction/Card/PlayButton', 'wait 0.7',
             'expect @Canvas/GameScreen']
     out += win_lines(board, qw, qh, cells)
     out += ['wait 0.6', 'screenshot daily-4-reveal.png', 'wait 3', 'expect @DailyChallengeEndGame',
             'screenshot daily-5-won.png', 'tap @DailyChallengeEndGame/Card/Results/WonChallenge/Primary', 'wait 0.8',
-            'expect @DailyChallenges', 'screenshot daily-6-star.png', 'dump daily-end.json']
+            'expect @DailyChallenges', 'screenshot daily-6-star.png', 'dump daily-end.json',
+            'tap @DailyChallenges/Card/CloseButton', 'wait 0.5', 'expect @Canvas/MainMenu/Screens/Main',
+            'screenshot daily-7-menu.png', 'dump daily-menu.json']
     open(os.path.join(HERE, 'daily_win.txt'), 'w').write('\n'.join(out) + '\n')
     print('%s, %s quadrant: %d squares, daily_win.txt written' % (LEVEL, name, len(cells)))
 
