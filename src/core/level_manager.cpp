@@ -303,12 +303,7 @@ std::string LevelManager::LevelNameInPlay() {
     case GameMode::DailyChallenge: {
       if (!currentLevelName.empty()) return currentLevelName;
       // Every month plays the same painting on a day number: the date tells them apart.
-      const DailyChallenges::DateTime date = DailyChallengesMenuUI::selectedDate();
-      if (!date.ok()) return {};
-      char text[16];
-      std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                    static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-      return std::string("day ") + text;
+      return DailyLevelName(DailyChallengesMenuUI::selectedDate());
     }
     case GameMode::Event: {
       if (!currentLevelName.empty()) return currentLevelName;
@@ -320,6 +315,19 @@ std::string LevelManager::LevelNameInPlay() {
     }
   }
   return {};
+}
+
+std::string LevelManager::DailyLevelName(std::chrono::year_month_day date) {
+  if (!date.ok()) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return std::string("day ") + text;
+}
+
+bool LevelManager::HasLevelInPlay(GameMode mode, std::string_view levelName) {
+  const std::optional<LevelState> saved = LevelStateStore::Find(mode, LevelDifficulty::None);
+  return saved && !levelName.empty() && saved->levelName == levelName;
 }
 
 void LevelManager::StoreLevelInPlay() {

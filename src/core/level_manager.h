@@ -6,8 +6,10 @@
 //
 // The play state is static (one level at a time); the operations are static
 // too and act on the one level manager of the scene.
+#include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/game_types.h"
 #include "engine/component.h"
@@ -99,6 +101,11 @@ class LevelManager : public engine::Component {
   // Whether the main-mode painting in progress of that difficulty has a
   // stored section to continue (StartGame then continues it).
   static bool HasLevelInPlay(LevelDifficulty difficulty);
+  // Whether a daily or event level of that name (DailyLevelName for a day)
+  // has a stored state: StartGame of that level continues it.
+  static bool HasLevelInPlay(GameMode mode, std::string_view levelName);
+  // The name a daily level of that day is stored under.
+  static std::string DailyLevelName(std::chrono::year_month_day date);
   // The lost level is given up (the lose screen's way to the menu): its
   // stored state goes.
   static void AbandonLevel();

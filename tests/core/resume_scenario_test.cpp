@@ -298,8 +298,11 @@ class DailyResumeTest : public ResumeScenarioTest {
 TEST_F(DailyResumeTest, TheDayContinuesWhereItWasAndAnotherDayStartsFresh) {
   using namespace std::chrono;
   PlayDay(year{2026} / December / 24);
+  EXPECT_FALSE(LevelManager::HasLevelInPlay(GameMode::DailyChallenge, LevelManager::DailyLevelName(year{2026} / December / 24)));
   PlayHalf();
   const Seen before = Look();
+  EXPECT_TRUE(LevelManager::HasLevelInPlay(GameMode::DailyChallenge, LevelManager::DailyLevelName(year{2026} / December / 24)));
+  EXPECT_FALSE(LevelManager::HasLevelInPlay(GameMode::DailyChallenge, LevelManager::DailyLevelName(year{2026} / November / 24)));
   Tap(HOME);
   Run(0.5f);
   StartAgain();
