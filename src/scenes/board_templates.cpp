@@ -8,15 +8,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/gradient.h"
-#include "engine/ui/horizontal_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/texture_image.h"
-#include "engine/ui/vertical_layout.h"
 #include "scenes/board_art.h"
 #include "scenes/board_clue_bands.h"
 #include "scenes/board_focus_wash.h"
+#include "scenes/clue_number_layout.h"
 #include "scenes/full_screen_clue_hold.h"
 
 namespace board_templates {
@@ -29,7 +28,8 @@ using engine::Vector2;
 namespace palette = board_palette;
 
 constexpr int MARK_PIXELS = 75;
-constexpr float NUMBER_FONT_SIZE = 46;
+constexpr float NUMBER_FONT_SIZE = 46;     // 10 × 10 boards
+constexpr float NUMBER_FONT_SIZE_15 = 34;  // every other width
 constexpr float GRID_RADIUS = 16;  // the fill panel's and the grid picture's corners
 constexpr float BAND_RADIUS = 24;  // the clue bands' corners
 constexpr float WASH_INSET = 2;    // half the widest grid line, so a wash never covers one
@@ -94,10 +94,7 @@ engine::Template<engine::Label> NumberTemplate() {
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->wrap = false;
     label->richText = false;
-    // The same template serves both board sizes: the number shrinks to the
-    // height of its box (46 on 10 × 10 boards, 34 on 15 × 15 ones).
-    label->bestFit = true;
-    label->bestFitMinSize = 20;
+    // The widget's ClueNumberLayout sizes it for the board (46 on 10 × 10, 34 on 15 × 15).
     return label;
   });
 }
@@ -119,19 +116,12 @@ RowHint* MakeClue(Node* parent, bool column) {
   } else {
     background = AddPicture(n, nullptr, palette::TEAL_TINT.WithAlpha(0));
   }
-  if (column) {
-    auto* layout = n->AddComponent<engine::VerticalLayout>();
-    layout->childAlignment = engine::TextAnchor::LowerCenter;
-    layout->padding.bottom = 2;
-    // Boxes are a font's full height; lines sit closer than that.
-    layout->spacing = -10.5f;
-  } else {
-    auto* layout = n->AddComponent<engine::HorizontalLayout>();
-    layout->childAlignment = engine::TextAnchor::MiddleRight;
-    layout->padding.right = 10;
-    layout->spacing = -8;
-  }
   auto* hint = n->AddComponent<RowHint>();
+  auto* numbers = n->AddComponent<ClueNumberLayout>();
+  numbers->column = column;
+  numbers->numberSize10x10 = NUMBER_FONT_SIZE;
+  numbers->numberSize15x15 = NUMBER_FONT_SIZE_15;
+  numbers->columnRoom = COLUMN_BAND_HEIGHT;
   hint->numberTemplate = NumberTemplate();
   hint->background = background;
   hint->completedTextColor = palette::DONE;

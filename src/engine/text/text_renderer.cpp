@@ -388,7 +388,7 @@ struct TextRenderer::Impl {
           cluster.clear();
           for (size_t q = k; q < e; ++q)
             if (!UnicodeText::IsBreakHint(cps[q])) UnicodeText::Append(cluster, cps[q]);
-          if (!cluster.empty()) total += Width(fontOf[i], RunScript(i), false, cluster) + tracking;
+          if (!cluster.empty()) total += Width(fontOf[i], RunScript(i), false, cluster) + (e >= j && tracking < 0 ? 0 : tracking);
           k = e;
         }
       } else {
@@ -506,9 +506,12 @@ struct TextRenderer::Impl {
           piece.utf8.clear();
           for (size_t q = k; q < e; ++q)
             if (!UnicodeText::IsBreakHint(cps[q])) UnicodeText::Append(piece.utf8, cps[q]);
+          const bool last = e >= j;
           k = e;
           if (piece.utf8.empty()) continue;
-          piece.width = Width(piece.font, piece.script, piece.rtl, piece.utf8) + tracking;
+          // Letters drawn closer (negative spacing) must not lose the last
+          // one's right edge: nothing follows it to overlap.
+          piece.width = Width(piece.font, piece.script, piece.rtl, piece.utf8) + (last && tracking < 0 ? 0 : tracking);
           runs.push_back(std::move(piece));
         }
         continue;

@@ -38,6 +38,7 @@ TextStyle Label::Style(float pixelsPerUnit) const {
   s.alignment = Horizontal(alignment);
   s.verticalAlignment = Vertical(alignment);
   s.lineSpacing = lineSpacing;
+  s.characterSpacing = characterSpacing;
   s.wrap = wrap;
   s.richText = richText;
   s.bestFit = bestFit;
@@ -73,6 +74,7 @@ void Label::Draw(DrawList& list, const UiItem& item) {
   k.minSize = bestFitMinSize;
   k.pixelScale = pixelsPerUnit;
   k.lineSpacing = lineSpacing;
+  k.characterSpacing = characterSpacing;
   k.boxWidth = item.worldRect.width;
   k.boxHeight = item.worldRect.height;
   k.bold = bold;

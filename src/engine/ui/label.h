@@ -32,6 +32,8 @@ class Label : public Graphic {
   // Multiplies the font's natural line height (about 1.36 × size for Noto
   // Sans; 0.88 gives 1.2 × size).
   float lineSpacing = 1;
+  // Extra space after each letter, layout units; negative draws letters closer.
+  float characterSpacing = 0;
   TextDirection direction = TextDirection::Auto;
 
   Label() { raycastTarget = false; }
@@ -56,7 +58,7 @@ class Label : public Graphic {
  private:
   struct Key {
     std::string text, font, language;
-    float fontSize = 0, minSize = 0, pixelScale = 0, lineSpacing = 1;
+    float fontSize = 0, minSize = 0, pixelScale = 0, lineSpacing = 1, characterSpacing = 0;
     float boxWidth = 0, boxHeight = 0;
     bool bold = false, italic = false, wrap = true, richText = true, bestFit = false;
     TextDirection direction = TextDirection::Auto;
