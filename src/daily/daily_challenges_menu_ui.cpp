@@ -36,8 +36,8 @@ void DailyChallengesMenuUI::Start() {
   bind(dimButton, [this] { CloseToMenu(); });
   BuildPages();
   started_ = true;
-  // The spec'd short delay before the first snap would show January 2020
-  // first; the page is put in place before the first frame instead.
+  // Snapped at once rather than after a short wait, which would show
+  // January 2020 for a moment: the first frame already shows the chosen page.
   SnapToLastSelectedDate();
 }
 
