@@ -15,6 +15,7 @@
 #include "daily/daily_challenges.h"
 #include "daily/daily_challenges_menu_ui.h"
 #include "daily/month_panel.h"
+#include "daily/trophy_resoruces.h"
 #include "daily/trophy_screen.h"
 #include "economy/economy_fixture.h"
 #include "engine/frame_loop.h"
@@ -220,6 +221,23 @@ TEST_F(DailyScreensTest, TheIntroductionPausesOnlyTheFirstDailyLevel) {
   start(GameMode::DailyChallenge);
   EXPECT_EQ(GameManager::GameState(), GameState::Playing) << "shown once";
   LevelManager::currentGameMode = GameMode::Default;
+}
+
+TEST_F(DailyScreensTest, EveryMonthHasATrophyPictureWonAndNotWon) {
+  struct Case {
+    DateTime month;
+    bool unlocked;
+    const char* texture;
+  } cases[] = {
+      {D(2020, 1, 1), true, "trophy-2020-01-unlocked"},  {D(2025, 5, 1), false, "trophy-2025-05-locked"},
+      {D(2030, 12, 1), true, "trophy-2030-12-unlocked"}, {D(2031, 1, 1), true, "trophy-any-unlocked"},
+      {D(2040, 7, 1), false, "trophy-any-locked"},
+  };
+  for (const Case& c : cases) {
+    engine::SpritePtr sprite = TrophyResoruces::GetTrophySprite(c.month, c.unlocked);
+    ASSERT_TRUE(sprite && sprite->texture) << c.texture;
+    EXPECT_NE(sprite->texture->name.find(c.texture), std::string::npos) << sprite->texture->name;
+  }
 }
 
 TEST_F(DailyScreensTest, TrophiesAreListedInMonthOrderAndGreetedOnce) {
