@@ -7,6 +7,8 @@
 #include "galleries/level_selector_ui.h"
 #include "galleries/main_menu_painting.h"
 #include "helpers/game_debug.h"
+#include "localization/text_translation.h"
+#include "localization/translation_ids.h"
 #include "ui/canvas_transition_animator.h"
 
 void MainMenuUI::Awake() {
@@ -18,6 +20,8 @@ void MainMenuUI::Awake() {
 }
 
 void MainMenuUI::Start() {
+  // The level controller is built after the menu: ask again once the scene is whole.
+  ShowStartCaption();
   if (engine::Button* button = startButton.Get()) {
     bound_ = button;
     startToken_ = button->onClick.Add([this] { ShowLevelSelection(); });
@@ -29,12 +33,27 @@ void MainMenuUI::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
 }
 
+void MainMenuUI::OnEnable() { ShowStartCaption(); }
+
+void MainMenuUI::ShowStartCaption() {
+  if (TextTranslation* caption = startCaption.Get()) {
+    caption->SetId(std::string(ContinuesLevelInPlay() ? TranslationIds::CONTINUE : TranslationIds::PLAY));
+    caption->Translate();
+  }
+}
+
+bool MainMenuUI::ContinuesLevelInPlay() {
+  LevelInfo info;
+  PortraitSection sections = PortraitSection::None;
+  return MainMenuPainting::FindPaintingInProgress(info, sections) && LevelManager::HasLevelInPlay(info.difficulty()) &&
+         LevelSelectorUI::CanStartLevel(info.difficulty());
+}
+
 void MainMenuUI::ShowLevelSelection() {
   // The painting on the menu has a section in play: play continues it, unpaid.
   LevelInfo info;
   PortraitSection sections = PortraitSection::None;
-  if (MainMenuPainting::FindPaintingInProgress(info, sections) && LevelManager::HasLevelInPlay(info.difficulty()) &&
-      LevelSelectorUI::CanStartLevel(info.difficulty())) {
+  if (ContinuesLevelInPlay() && MainMenuPainting::FindPaintingInProgress(info, sections)) {
     LevelManager::StartGame(info.difficulty());
     if (GameManager::GameState() == GameState::Playing) {
       SetVisible(false);

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 
 class CanvasTransitionAnimator;
+class TextTranslation;
 
 namespace engine {
 class Button;
@@ -22,6 +23,8 @@ class MainMenuUI : public engine::Component {
   engine::Ref<engine::Button> startButton;
   engine::Ref<CanvasTransitionAnimator> transitionAnimator;
   engine::Ref<CanvasTransitionAnimator> levelSelectionRoot;
+  // The start button's caption: "Continue" while a level is in play, else "Play".
+  engine::Ref<TextTranslation> startCaption;
 
   // False hides the panel; true sets NoGame, shows it and hides the in-game
   // screen. Nothing without a panel in the scene.
@@ -30,13 +33,17 @@ class MainMenuUI : public engine::Component {
   // The start button's action: continues the painting in progress when it
   // has a section in play, else opens the difficulty choice.
   void ShowLevelSelection();
+  // Whether the start button continues a level in play.
+  static bool ContinuesLevelInPlay();
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
+  void ShowStartCaption();
   engine::Ref<engine::Button> bound_;
   engine::EventToken startToken_ = 0;
 };

@@ -194,10 +194,11 @@ Node* BuildMainPanel(Node* screens, MainMenuScreen& out) {
 
   engine::Button* play = game_ui::PillButton(panel, "PlayButton", {0.5f, 1}, {0, -1100}, {888, 176},
                                              game_ui::PillKind::Primary, "Play", "icon-play");
+  TextTranslation* playText = nullptr;
   if (engine::Label* caption = PlayCaption(play)) {
     caption->fontSize = 60;
     caption->node()->rect.sizeDelta = {10, 90};
-    caption->node()->AddComponent<TextTranslation>("play");
+    playText = caption->node()->AddComponent<TextTranslation>("play");
   }
 
   out.galleryButton = Tile(panel, "GalleryTile", 195, "icon-gallery", "artg", "Gallery");
@@ -212,6 +213,7 @@ Node* BuildMainPanel(Node* screens, MainMenuScreen& out) {
   out.mainMenuUI = panel->AddComponent<MainMenuUI>();
   out.mainMenuUI->mainMenuRoot = panel;
   out.mainMenuUI->startButton = play;
+  out.mainMenuUI->startCaption = playText;
   out.mainMenuUI->transitionAnimator = out.mainPanel;
   return panel;
 }

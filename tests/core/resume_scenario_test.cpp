@@ -22,6 +22,7 @@
 #include "galleries/main_menu_ui.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
 #include "play_test_support.h"
 
@@ -72,7 +73,14 @@ class ResumeScenarioTest : public PlayTest {
     Run(0.5f);
   }
 
+  static std::string PlayCaption() {
+    Node* caption = Find(PLAY + "/Content/Caption");
+    const engine::Label* label = caption ? caption->GetComponent<engine::Label>() : nullptr;
+    return label ? label->text : std::string();
+  }
+
   void StartEasyFromTheMenu() {
+    EXPECT_EQ(PlayCaption(), "Play");
     Tap(PLAY);
     Run(0.4f);
     ASSERT_TRUE(Active(SHEET)) << "nothing in play yet: the difficulty choice opens";
@@ -144,6 +152,7 @@ class ResumeScenarioTest : public PlayTest {
     EXPECT_NE(GameManager::GameState(), GameState::Playing);
     EXPECT_FALSE(Stored().empty()) << "left by Home, the level stays stored";
     if (newRun) StartAgain();
+    EXPECT_EQ(PlayCaption(), "Continue") << "the menu offers the level in play";
 
     engine::Log::Capture log;
     Tap(PLAY);
