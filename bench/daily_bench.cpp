@@ -4,6 +4,9 @@
 // December 2026, 132 on 24 December 2030 (goal: 100 ms or less for both).
 // "cold" empties the asset caches first, so the trophy pictures and the UI
 // art are decoded as on the first open of a run.
+//
+// The trophy screen the same way, with every month to December 2026 won and
+// seen (84 trophies, no entrance animations).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 
 #include "daily/daily_challenges_menu_ui.h"
 #include "daily/trophy_resoruces.h"
+#include "daily/trophy_screen.h"
 #include "economy/game_settings.h"
 #include "engine/frame_loop.h"
 #include "engine/headless/headless_platform.h"
@@ -84,7 +88,54 @@ void BM_OpenDailyCalendar(benchmark::State& state) {
   Resources::ClearCache();
 }
 
+void BM_OpenTrophyScreen(benchmark::State& state) {
+  const bool cold = state.range(0) != 0;
+  HeadlessPlatform platform(1080, 1920);
+  FrameLoop::InitForTests();
+  FrameLoop::Init(&platform);
+  UiDrawPass::Reset();
+  Resources::SetRoot("");
+  KeyValueStore::SetCurrent(KeyValueStore::CreateInMemory());
+  GameSettings::ResetInstance();
+  GameSettings::SetMasterVolumeHook([](float) {});
+  GameClock::SetFixedDate(std::chrono::year{2026} / std::chrono::December / std::chrono::day{24});
+  for (int m = 0; m < 84; ++m) {
+    GameSettings::SetTrophyEarned(m);
+    GameSettings::SetTrophySeen(m);
+  }
+  Node* game = Node::Create("Game");
+  game->AddComponent<Canvas>();
+  FrameLoop::RunFrames(3);
+  const auto screenTemplate = daily_screens::TrophyScreenTemplate();
+
+  std::vector<double> firstFrame;
+  for (auto _ : state) {
+    if (cold) {
+      TrophyResoruces::Reset();
+      Resources::ClearCache();
+    }
+    auto start = std::chrono::steady_clock::now();
+    TrophyScreen* screen = PopupScreen::Instantiate(screenTemplate);
+    int64_t drawn = FrameLoop::FramesDrawn();
+    for (int guard = 0; guard < 10 && FrameLoop::FramesDrawn() == drawn; ++guard) FrameLoop::RunFrame();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(ms / 1000.0);
+    firstFrame.push_back(ms);
+    FrameLoop::RunFrames(30);
+    if (screen) screen->Close();
+    FrameLoop::RunFrames(30);
+  }
+  state.counters["first_frame_ms"] = Median(firstFrame);
+  state.counters["first_frame_max_ms"] = *std::max_element(firstFrame.begin(), firstFrame.end());
+  GameClock::Reset();
+  FrameLoop::InitForTests();
+  TrophyResoruces::Reset();
+  Resources::ClearCache();
+}
+
 }  // namespace
+
+BENCHMARK(BM_OpenTrophyScreen)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK(BM_OpenDailyCalendar)
     ->ArgNames({"year", "cold"})

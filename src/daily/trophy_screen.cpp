@@ -26,7 +26,8 @@ std::string TrophyItem::MonthText(DailyChallenges::DateTime month) {
          std::to_string(static_cast<int>(month.year()));
 }
 
-void TrophyItem::Init(DailyChallenges::DateTime month) {
+void TrophyItem::Init(DailyChallenges::DateTime month, bool showPicture) {
+  month_ = month;
   const bool isNew = DailyChallenges::IsNewTrophy(month);
   if (engine::Node* chip = newChip.Get()) chip->SetActive(isNew);
   if (isNew) {
@@ -35,10 +36,14 @@ void TrophyItem::Init(DailyChallenges::DateTime month) {
     playedEntrance = true;
     StartRoutine(NewTrophyAnimation());
   }
-  if (engine::Image* image = trophyImage.Get()) image->sprite = TrophyResoruces::GetTrophySprite(month, true);
+  if (showPicture) ShowPicture();
   const std::string text = MonthText(month);
   if (engine::Label* label = monthText.Get()) label->text = text;
   node()->SetName(text);
+}
+
+void TrophyItem::ShowPicture() {
+  if (engine::Image* image = trophyImage.Get()) image->sprite = TrophyResoruces::GetTrophySprite(month_, true);
 }
 
 engine::Routine TrophyItem::NewTrophyAnimation() {
@@ -121,5 +126,17 @@ void TrophyScreen::CreateTrophyItem(DailyChallenges::DateTime month) {
   trophiesEarnedList[index] = item;
   // The list stays in month order.
   item->node()->SetSiblingIndex(static_cast<int>(std::distance(trophiesEarnedList.begin(), trophiesEarnedList.find(index))));
-  item->Init(month);
+  // A new trophy's entrance needs its picture; so does the first screenful.
+  const bool now = DailyChallenges::IsNewTrophy(month) || static_cast<int>(trophiesEarnedList.size()) <= picturesAtOnce;
+  item->Init(month, now);
+  if (!now) pendingPictures_.emplace_back(item);
+}
+
+void TrophyScreen::Update() {
+  int shown = 0;
+  while (!pendingPictures_.empty() && shown < picturesPerFrame) {
+    if (TrophyItem* item = pendingPictures_.front().Get()) item->ShowPicture();
+    pendingPictures_.erase(pendingPictures_.begin());
+    ++shown;
+  }
 }

@@ -274,4 +274,20 @@ TEST_F(DailyScreensTest, TrophiesAreListedInMonthOrderAndGreetedOnce) {
   EXPECT_FALSE(DailyChallenges::IsNewTrophy(D(2026, 11, 1)));
 }
 
+TEST_F(DailyScreensTest, ALongTrophyListShowsItsPicturesWithinAFewFrames) {
+  GameClock::SetFixedDate(D(2026, 12, 24));
+  for (int m = 0; m < 84; ++m) {
+    GameSettings::SetTrophyEarned(m);
+    GameSettings::SetTrophySeen(m);
+  }
+  TrophyScreen* screen = PopupScreen::Instantiate(daily_screens::TrophyScreenTemplate());
+  FrameLoop::RunFrame();
+  ASSERT_EQ(screen->trophiesEarnedList.size(), 84u);
+  EXPECT_TRUE(screen->trophiesEarnedList.at(0)->trophyImage->sprite) << "the first screenful at once";
+  EXPECT_TRUE(screen->PicturesPending());
+  FrameLoop::RunFrames(20);
+  EXPECT_FALSE(screen->PicturesPending());
+  for (auto& [month, item] : screen->trophiesEarnedList) EXPECT_TRUE(item->trophyImage->sprite) << month;
+}
+
 }  // namespace
