@@ -37,14 +37,20 @@ float FigureWidth(const std::string& text, float size, float spacing) {
 void ClueNumberLayout::LateUpdate() {
   RowHint* hint = GetComponent<RowHint>();
   if (!hint) return;
-  // Numbers change only when a level is built; nothing to do between.
-  std::vector<std::pair<const void*, std::string>> now;
-  for (const auto& ref : hint->hints())
-    if (const engine::Label* label = ref.Get()) now.emplace_back(label, label->text);
-  const size_t lines = column ? LongestColumn(*hint) : now.size();
-  now.emplace_back(nullptr, std::to_string(lines));
-  if (now == arranged_) return;
-  arranged_ = std::move(now);
+  // Numbers change only when a level is built; between, this is a compare.
+  const size_t lines = column ? LongestColumn(*hint) : hint->hints().size();
+  bool same = arranged_.size() == hint->hints().size() + 1 && arranged_.back().second == std::to_string(lines);
+  for (size_t i = 0; same && i < hint->hints().size(); ++i) {
+    const engine::Label* label = hint->hints()[i].Get();
+    same = label == arranged_[i].first && label && label->text == arranged_[i].second;
+  }
+  if (same) return;
+  arranged_.clear();
+  for (const auto& ref : hint->hints()) {
+    const engine::Label* label = ref.Get();
+    arranged_.emplace_back(label, label ? label->text : std::string());
+  }
+  arranged_.emplace_back(nullptr, std::to_string(lines));
   Arrange(*hint, lines);
 }
 
