@@ -102,6 +102,48 @@ TEST_F(MenuScreenshots, CompletionAfterASectionAndAfterThePainting) {
   Shoot("completion-painting.png");
 }
 
+// The painting on the completion screen as the player sees it: the screen
+// pixel at the centre of a painting cell.
+class CompletionPixels {
+ public:
+  CompletionPixels(engine::HeadlessPlatform& platform, CompletePortraitUI& screen, engine::TexturePtr lowRes)
+      : platform_(platform), low_(std::move(lowRes)), area_(screen.completePortrait->image->node()->WorldRect()) {}
+  int w() const { return low_->width(); }
+  int h() const { return low_->height(); }
+  engine::Color Shown(int x, int y) {
+    FrameLoop::RequestRedraw();
+    FrameLoop::RunFrame();
+    auto shot = platform_.GetRenderer().ReadPixels();
+    EXPECT_TRUE(shot);
+    const float px = area_.x + (static_cast<float>(x) + 0.5f) * area_.width / static_cast<float>(w());
+    const float py = area_.y + (static_cast<float>(y) + 0.5f) * area_.height / static_cast<float>(h());
+    return shot ? shot->GetPixel(static_cast<int>(px), static_cast<int>(py)) : engine::Color::Clear();
+  }
+  engine::Color Painted(int x, int y) const {
+    engine::Color c = low_->GetPixel(x, y);
+    c.a = 1;
+    return c;
+  }
+  static bool Near(engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+  }
+  // Every third cell of the lower-left quadrant shows the low-resolution painting.
+  void ExpectLowerLeftPainted() {
+    for (int y = 0; y < h() / 2; y += 3)
+      for (int x = 0; x < w() / 2; x += 3) {
+        SCOPED_TRACE("cell " + std::to_string(x) + ", " + std::to_string(y));
+        const engine::Color got = Shown(x, y), want = Painted(x, y);
+        EXPECT_TRUE(Near(got, want)) << got.r << " " << got.g << " " << got.b << " vs " << want.r << " " << want.g
+                                     << " " << want.b;
+      }
+  }
+
+ private:
+  engine::HeadlessPlatform& platform_;
+  engine::TexturePtr low_;
+  engine::Rect area_;
+};
+
 // The first section of a painting has no solved quadrant before it: the
 // screen starts from an empty layer, and the new quadrant must still ring in
 // from the centre and stay. Looked at on the screen's pixels, not the layer.
@@ -113,51 +155,46 @@ TEST_F(MenuScreenshots, TheFirstSectionRingsInFromTheCentreAndStays) {
   images.Set(pictures->lowRes, pictures->highRes);
   LevelManager::currentLevelInfo = level;
   menu.mainPanel->HideImmediate();
-  const engine::TexturePtr& low = pictures->lowRes;
-  const int w = low->width(), h = low->height();
 
   completion->Show(images, PortraitSection::None, PortraitSection::LowerLeft);
   FrameLoop::RunFrame();
-  const engine::Rect area = completion->completePortrait->image->node()->WorldRect();
-  // Screen pixel at the centre of painting cell (x, y).
-  auto shown = [&](int x, int y) {
-    FrameLoop::RequestRedraw();
-    FrameLoop::RunFrame();
-    auto shot = platform->GetRenderer().ReadPixels();
-    EXPECT_TRUE(shot);
-    const float px = area.x + (static_cast<float>(x) + 0.5f) * area.width / static_cast<float>(w);
-    const float py = area.y + (static_cast<float>(y) + 0.5f) * area.height / static_cast<float>(h);
-    return shot ? shot->GetPixel(static_cast<int>(px), static_cast<int>(py)) : engine::Color::Clear();
-  };
-  auto near = [](engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
-  };
-  auto painted = [&](int x, int y) {
-    engine::Color c = low->GetPixel(x, y);
-    c.a = 1;
-    return c;
-  };
-  const engine::Color empty = shown(0, 0), emptyFar = shown(w - 1, h - 1);
+  CompletionPixels pixels(*platform, *completion, pictures->lowRes);
+  const int w = pixels.w(), h = pixels.h();
+  const engine::Color empty = pixels.Shown(0, 0), emptyFar = pixels.Shown(w - 1, h - 1);
   const int cx = w / 2 - 1, cy = h / 2 - 1;  // the quadrant's corner at the centre
 
   // Part-way through the rings: the centre corner is in, the outer corner not yet.
   FrameLoop::RunSeconds(0.35f + 1.5f + 0.3f);
-  EXPECT_FALSE(near(shown(cx, cy), empty)) << "the centre corner has not rung in";
-  EXPECT_TRUE(near(shown(0, 0), empty)) << "the outer corner came too early";
+  EXPECT_FALSE(CompletionPixels::Near(pixels.Shown(cx, cy), empty)) << "the centre corner has not rung in";
+  EXPECT_TRUE(CompletionPixels::Near(pixels.Shown(0, 0), empty)) << "the outer corner came too early";
 
   // Long after: the whole quadrant shows the painting, the others stay empty.
   for (float later : {2.f, 6.f}) {
     FrameLoop::RunSeconds(later);
-    for (int y = 0; y < h / 2; y += 3)
-      for (int x = 0; x < w / 2; x += 3) {
-        SCOPED_TRACE("cell " + std::to_string(x) + ", " + std::to_string(y));
-        const engine::Color got = shown(x, y), want = painted(x, y);
-        EXPECT_TRUE(near(got, want)) << got.r << " " << got.g << " " << got.b << " vs " << want.r << " " << want.g
-                                     << " " << want.b;
-      }
+    pixels.ExpectLowerLeftPainted();
   }
-  EXPECT_TRUE(near(shown(w - 1, h - 1), emptyFar)) << "an unsolved quadrant was painted";
+  EXPECT_TRUE(CompletionPixels::Near(pixels.Shown(w - 1, h - 1), emptyFar)) << "an unsolved quadrant was painted";
   Shoot("completion-first-section.png");
+}
+
+// The tutorial's finish shows the whole painting from nothing: the lower-left
+// block fades in on the screen before the high-resolution painting emerges.
+TEST_F(MenuScreenshots, ThePaintingFromNothingShowsItsBlockBeforeTheEmergence) {
+  const LevelInfo level(GameMode::Default, LevelDifficulty::Easy, 1);
+  const auto pictures = AssetLoader::GetLevel(level);
+  ASSERT_TRUE(pictures);
+  AssetLoader::LevelImage images;
+  images.Set(pictures->lowRes, pictures->highRes);
+  LevelManager::currentLevelInfo = level;
+  menu.mainPanel->HideImmediate();
+
+  completion->Show(images, PortraitSection::None, PortraitSection::All);
+  FrameLoop::RunFrame();
+  CompletionPixels pixels(*platform, *completion, pictures->lowRes);
+  // After the wait, the sound and the single ring (0.875 s), before the emergence 0.5 s later.
+  FrameLoop::RunSeconds(0.35f + 1.5f + 0.875f);
+  ASSERT_EQ(completion->completePortrait->highResImage->color.a, 0) << "the emergence began too early to tell";
+  pixels.ExpectLowerLeftPainted();
 }
 
 }  // namespace
