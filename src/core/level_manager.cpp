@@ -45,6 +45,7 @@ uint32_t NameHash(std::string_view name) {
 }
 
 std::string PictureName(const LevelImagesReference& reference) {
+  if (!reference.name.empty()) return reference.name;
   if (reference.lowRes && !reference.lowRes->name.empty()) return reference.lowRes->name;
   if (reference.highRes) return reference.highRes->name;
   return {};

@@ -1,6 +1,7 @@
 #include "galleries/asset_loader.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,7 @@ std::shared_ptr<LevelImagesReference> AssetLoader::LoadFromDisk(const std::strin
     return nullptr;
   }
   auto level = std::make_shared<LevelImagesReference>();
+  level->name = std::filesystem::path(path).filename().string();
   level->lowRes = Resources::LoadTexture(Member(descriptor, "lowRes"));
   if (!level->lowRes) return nullptr;  // undecodable; Resources logged it
   // Cells are read one pixel each; never blend them when drawn.

@@ -9,6 +9,9 @@
 
 class LevelImagesReference {
  public:
+  // The asset's own name ("Hard_lvl025"): its pictures are all named alike
+  // ("lowRes", "highRes"), so this is what tells one painting from another.
+  std::string name;
   engine::TexturePtr highRes;
   engine::TexturePtr lowRes;
   engine::TexturePtr icon;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 
 #include "core/game_manager.h"
@@ -61,6 +62,24 @@ TEST_F(DailyPlayTest, TheChosenDayStartsTheHardPaintingOfItsNumber) {
     EXPECT_NE(manager->currentLevelSection, PortraitSection::LowerRight);
     engine::FrameLoop::RunFrames(20);
   }
+}
+
+TEST_F(DailyPlayTest, DaysTakeDifferentQuadrantsOfTheirPaintingsAndADayAlwaysTheSame) {
+  // Every painting's cell picture is named "lowRes": the quadrant must follow
+  // the painting, or every day would play the same corner.
+  std::set<PortraitSection> seen;
+  for (int painting = 0; painting < 12; ++painting) {
+    const auto pictures = AssetLoader::GetLevel(LevelInfo(GameMode::Default, LevelDifficulty::Hard, painting));
+    ASSERT_TRUE(pictures) << painting;
+    LevelManager::StartGame(GameMode::DailyChallenge, pictures, PortraitSection::All);
+    const PortraitSection first = manager->currentLevelSection;
+    LevelManager::StartGame(GameMode::DailyChallenge, pictures, PortraitSection::All);
+    EXPECT_EQ(manager->currentLevelSection, first) << painting;
+    EXPECT_NE(first, PortraitSection::LowerRight) << painting;
+    seen.insert(first);
+    engine::FrameLoop::RunFrames(2);
+  }
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 }  // namespace
