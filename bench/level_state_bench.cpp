@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/level_state.h"
 #include "core/level_state_store.h"
 #include "engine/key_value_store.h"
@@ -20,27 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    // Next to the build by default: /tmp may be a RAM disk, which would flatter the figures.
-    const char* base = std::getenv("NONOGRAM_BENCH_DIR");
-    std::string tmpl = ((base && *base) ? fs::path(base) : fs::current_path()) / "level-state-bench-XXXXXX";
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-double Percentile(std::vector<double>& v, double p) {
-  if (v.empty()) return 0;
-  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
-  return v[i];
-}
 
 // A 15 by 15 level (the largest shipped), about half of it solution squares.
 Level BigLevel(uint32_t seed) {
@@ -65,7 +45,7 @@ LevelState InPlay(GameMode mode, LevelDifficulty difficulty, uint32_t seed) {
 // three other levels in play under the same key.
 void BM_StoreOneGuessState(benchmark::State& state) {
   engine::Log::SetEcho(false);
-  TempDir dir;
+  bench_support::BenchDir dir{"level-state-bench"};
   engine::KeyValueStore::SetCurrent(engine::KeyValueStore::OpenFile(dir.path.string()));
   for (auto [mode, difficulty, seed] : {std::tuple{GameMode::Default, LevelDifficulty::Medium, 2u},
                                         std::tuple{GameMode::Default, LevelDifficulty::Hard, 3u},
@@ -88,8 +68,8 @@ void BM_StoreOneGuessState(benchmark::State& state) {
     auto t1 = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
-  state.counters["median_us"] = Percentile(micros, 0.5);
-  state.counters["p99_us"] = Percentile(micros, 0.99);
+  state.counters["median_us"] = bench_support::Percentile(micros, 0.5);
+  state.counters["p99_us"] = bench_support::Percentile(micros, 0.99);
   state.counters["max_us"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
   state.counters["stored_bytes"] =
       static_cast<double>(engine::KeyValueStore::Current().GetString("levels-in-play").size());

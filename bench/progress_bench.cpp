@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "economy/game_settings.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -20,27 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgressBenchDir {
-  fs::path path;
-  ProgressBenchDir() {
-    // Next to the build by default: /tmp may be a RAM disk, which would flatter the figures.
-    const char* base = std::getenv("NONOGRAM_BENCH_DIR");
-    std::string tmpl = ((base && *base) ? fs::path(base) : fs::current_path()) / "progress-bench-XXXXXX";
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~ProgressBenchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-double PercentileOf(std::vector<double>& v, double p) {
-  if (v.empty()) return 0;
-  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
-  return v[i];
-}
 
 enum class StoreKind { Sqlite, Memory };
 constexpr StoreKind Sqlite = StoreKind::Sqlite;
@@ -63,12 +43,12 @@ class BenchStore {
   }
 
  private:
-  ProgressBenchDir dir_;
+  bench_support::BenchDir dir_{"progress-bench"};
 };
 
 void Report(benchmark::State& state, std::vector<double>& micros) {
-  state.counters["median_us"] = PercentileOf(micros, 0.5);
-  state.counters["p99_us"] = PercentileOf(micros, 0.99);
+  state.counters["median_us"] = bench_support::Percentile(micros, 0.5);
+  state.counters["p99_us"] = bench_support::Percentile(micros, 0.99);
 }
 
 // GameSettings.Hints = v: write the field, encode all 32 members, store.

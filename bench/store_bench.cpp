@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 
@@ -16,32 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    // Next to the build by default: /tmp may be a RAM disk, which would flatter the figures.
-    const char* base = std::getenv("NONOGRAM_BENCH_DIR");
-    std::string tmpl = ((base && *base) ? fs::path(base) : fs::current_path()) / "store-bench-XXXXXX";
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-double Percentile(std::vector<double>& v, double p) {
-  if (v.empty()) return 0;
-  size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
-  return v[i];
-}
-
 // One SetInt, committed to disk. Reports the median and the 99th percentile
 // of single writes, measured one by one, in microseconds (and the tail).
 void BM_StoreSetIntCommitted(benchmark::State& state) {
   engine::Log::SetEcho(false);
-  TempDir dir;
+  bench_support::BenchDir dir{"store-bench"};
   auto store = engine::KeyValueStore::OpenFile(dir.path.string());
   std::vector<std::string> keys;
   for (int i = 0; i < 100; ++i) keys.push_back("key-" + std::to_string(i));
@@ -55,10 +35,10 @@ void BM_StoreSetIntCommitted(benchmark::State& state) {
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     ++i;
   }
-  state.counters["median_us"] = Percentile(micros, 0.5);
-  state.counters["p99_us"] = Percentile(micros, 0.99);
+  state.counters["median_us"] = bench_support::Percentile(micros, 0.5);
+  state.counters["p99_us"] = bench_support::Percentile(micros, 0.99);
   // The rare slow ones: WAL checkpoints that sync the main file.
-  state.counters["p999_us"] = Percentile(micros, 0.999);
+  state.counters["p999_us"] = bench_support::Percentile(micros, 0.999);
   state.counters["max_us"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
 }
 BENCHMARK(BM_StoreSetIntCommitted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -66,7 +46,7 @@ BENCHMARK(BM_StoreSetIntCommitted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 // Open a store of 1000 keys (mixed kinds) and read all of them into memory.
 void BM_StoreReload1000Keys(benchmark::State& state) {
   engine::Log::SetEcho(false);
-  TempDir dir;
+  bench_support::BenchDir dir{"store-bench"};
   {
     auto store = engine::KeyValueStore::OpenFile(dir.path.string());
     for (int i = 0; i < 1000; ++i) {
