@@ -46,8 +46,8 @@ using game_ui::Sliced;
 using game_ui::Sprite;
 namespace palette = game_ui::palette;
 
-// Popups draw above the game screens, as the game's other popups.
-constexpr int POPUP_SORT_ORDER = 100;
+using game_ui::POPUP_SORT_ORDER;
+using game_ui::PopupDim;
 
 // The calendar card, its pages and day buttons (reference units).
 constexpr Vector2 CALENDAR_CARD{960, 1760};
@@ -61,26 +61,11 @@ constexpr float DAY_MARK = 120;
 constexpr Vector2 TROPHY_TILE{312, 318};
 constexpr float TROPHY_GAP = 24;
 
-Node* PopupRoot(const char* name, Node* parent) {
-  Node* root = Node::Create(name, parent);
-  root->SetActive(false);  // wired completely before it wakes
-  root->AddComponent<engine::Canvas>()->sortOrder = POPUP_SORT_ORDER;
-  root->rect.Stretch();
-  return root;
-}
+Node* PopupRoot(const char* name, Node* parent) { return game_ui::PopupRoot(name, POPUP_SORT_ORDER, parent); }
 
-engine::Image* Dim(Node* root) {
-  Node* dim = Node::Create("Dim", root);
-  dim->rect.Stretch();
-  return AddImage(dim, nullptr, palette::DIM.WithAlpha(0), true);
-}
-
+// Takes its own presses, so only the dim around it closes the popup.
 Node* Card(Node* root, Vector2 size, Vector2 position = {0, 0}) {
-  Node* card = Place(root, "Card", {0.5f, 0.5f}, position, size);
-  // Takes its own presses, so only the dim around it closes the popup.
-  AddImage(card, nullptr, Color::Clear(), true);
-  game_ui::ShapedPicture(card, "Panel", Sliced("panel-popup", 260, 224, 260, 296), {113, 77, 113, 149});
-  return card;
+  return game_ui::PopupCard(root, size, position, /*takesPresses=*/true);
 }
 
 engine::Label* Translated(Node* parent, const char* name, std::string_view id, const std::string& english, float size,
@@ -194,7 +179,7 @@ MonthPanel* MakePage(Node* parent) {
 engine::Template<DailyChallengesMenuUI> CalendarPopup() {
   return engine::Template<DailyChallengesMenuUI>([](Node* parent) -> DailyChallengesMenuUI* {
     Node* root = PopupRoot("DailyChallenges", parent);
-    engine::Image* dimImage = Dim(root);
+    engine::Image* dimImage = PopupDim(root);
     auto* dim = dimImage->node()->AddComponent<engine::Button>();
     dim->transition = engine::Selectable::Transition::None;
     Node* card = Card(root, CALENDAR_CARD, {0, -20});
@@ -286,7 +271,7 @@ TrophyItem* MakeTrophyTile(Node* parent) {
 engine::Template<TrophyScreen> TrophyScreenTemplate() {
   return engine::Template<TrophyScreen>([](Node* parent) -> TrophyScreen* {
     Node* root = PopupRoot("TrophyScreen", parent);
-    engine::Image* dim = Dim(root);
+    engine::Image* dim = PopupDim(root);
     Node* screen = Node::Create("Screen", root);
     screen->rect.Stretch();
     AddImage(screen, nullptr, palette::PAPER, true);
@@ -377,7 +362,7 @@ Result MakeResult(Node* parent, const char* name, std::string_view titleId, cons
 engine::Template<DailyChallengeEndGameUI> EndGameTemplate() {
   return engine::Template<DailyChallengeEndGameUI>([](Node* parent) -> DailyChallengeEndGameUI* {
     Node* root = PopupRoot("DailyChallengeEndGame", parent);
-    engine::Image* dim = Dim(root);
+    engine::Image* dim = PopupDim(root);
     Node* card = Card(root, {960, 1100});
     auto* group = card->AddComponent<engine::FadeGroup>();
     Node* screens = Node::Create("Results", card);

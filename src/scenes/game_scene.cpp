@@ -88,8 +88,7 @@ constexpr Vector2 SECTION_MAP_OFFSET{-130, 30};
 constexpr float SECTION_TILE = 58;
 constexpr float SECTION_GAP = 10;
 
-// Popups draw above the game screens.
-constexpr int POPUP_SORT_ORDER = 100;
+// The loading card stands above the popup it was opened from.
 constexpr int LOADING_SORT_ORDER = 200;
 
 // The shared generator's seed for scripted headless runs.
@@ -99,28 +98,6 @@ constexpr float SCREEN_FADE = 0.24f;
 constexpr float CONTROL_MOTION = 0.16f;
 
 // --- shared parts --------------------------------------------------------
-
-Node* PopupRoot(const char* name, int sortOrder, Node* parent) {
-  Node* root = Node::Create(name, parent);
-  root->SetActive(false);  // wired completely before it wakes
-  auto* canvas = root->AddComponent<engine::Canvas>();
-  canvas->sortOrder = sortOrder;
-  return root;
-}
-
-engine::Image* Dim(Node* root) {
-  Node* dim = Node::Create("Dim", root);
-  dim->rect.Stretch();
-  // Takes every press: nothing below a popup can be touched.
-  return AddImage(dim, nullptr, palette::DIM.WithAlpha(0), true);
-}
-
-// A card of `size` centred at `position`, with the popup's floating shadow.
-Node* Card(Node* root, Vector2 size, Vector2 position = {0, 0}) {
-  Node* card = Place(root, "Card", {0.5f, 0.5f}, position, size);
-  game_ui::ShapedPicture(card, "Panel", Sliced("panel-popup", 260, 224, 260, 296), {113, 77, 113, 149});
-  return card;
-}
 
 // --- hearts --------------------------------------------------------------
 
@@ -449,10 +426,9 @@ engine::Template<LifeIndicatorIcon> HeartTemplate() {
 
 engine::Template<PopupScreen> LoadingScreenTemplate() {
   return engine::Template<PopupScreen>([](Node* parent) -> PopupScreen* {
-    Node* root = PopupRoot("LoadingScreen", LOADING_SORT_ORDER, parent);
-    root->rect.Stretch();
-    engine::Image* dim = Dim(root);
-    Node* card = Card(root, {720, 260});
+    Node* root = game_ui::PopupRoot("LoadingScreen", LOADING_SORT_ORDER, parent);
+    engine::Image* dim = game_ui::PopupDim(root);
+    Node* card = game_ui::PopupCard(root, {720, 260});
     auto* group = card->AddComponent<engine::FadeGroup>();
     AddLabel(card, "Text", "Loading the video\u2026", 44, true, palette::INK);
     auto* popup = root->AddComponent<PopupScreen>(/*pauseGame=*/false);
@@ -464,10 +440,9 @@ engine::Template<PopupScreen> LoadingScreenTemplate() {
 
 engine::Template<LoseScreenUI> LoseScreenTemplate() {
   return engine::Template<LoseScreenUI>([](Node* parent) -> LoseScreenUI* {
-    Node* root = PopupRoot("LoseScreen", POPUP_SORT_ORDER, parent);
-    root->rect.Stretch();
-    engine::Image* dim = Dim(root);
-    Node* card = Card(root, {960, 1125}, {0, -22});
+    Node* root = game_ui::PopupRoot("LoseScreen", game_ui::POPUP_SORT_ORDER, parent);
+    engine::Image* dim = game_ui::PopupDim(root);
+    Node* card = game_ui::PopupCard(root, {960, 1125}, {0, -22});
     auto* group = card->AddComponent<engine::FadeGroup>();
 
     Node* disc = Place(card, "Icon", {0.5f, 1}, {0, -172}, {200, 200});

@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/horizontal_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -135,6 +136,27 @@ engine::Button* PillButton(Node* parent, const char* name, Vector2 anchor, Vecto
   label->node()->rect = engine::LayoutRect();
   label->node()->rect.sizeDelta = {10, 72};
   return button;
+}
+
+Node* PopupRoot(const char* name, int sortOrder, Node* parent) {
+  Node* root = Node::Create(name, parent);
+  root->SetActive(false);
+  root->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
+  root->rect.Stretch();
+  return root;
+}
+
+engine::Image* PopupDim(Node* root) {
+  Node* dim = Node::Create("Dim", root);
+  dim->rect.Stretch();
+  return AddImage(dim, nullptr, palette::DIM.WithAlpha(0), true);
+}
+
+Node* PopupCard(Node* root, engine::Vector2 size, engine::Vector2 position, bool takesPresses) {
+  Node* card = Place(root, "Card", {0.5f, 0.5f}, position, size);
+  if (takesPresses) AddImage(card, nullptr, engine::Color::Clear(), true);
+  ShapedPicture(card, "Panel", Sliced("panel-popup", 260, 224, 260, 296), {113, 77, 113, 149});
+  return card;
 }
 
 }  // namespace game_ui

@@ -74,6 +74,20 @@ enum class PillKind { Primary, Secondary, Text };
 engine::Button* PillButton(engine::Node* parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
                            engine::Vector2 size, PillKind kind, const std::string& caption, std::string_view icon = {});
 
+// Popups draw above every screen of the game.
+inline constexpr int POPUP_SORT_ORDER = 100;
+
+// The parts every popup template starts from: a root with its own canvas at
+// `sortOrder`, stretched over the screen and inactive until it is wired; the
+// dim behind the card (clear until the popup fades it in), which takes every
+// press so nothing below can be touched; and the card of `size` centred at
+// `position` with the popup's panel and floating shadow. A card that takes
+// its own presses keeps them from the dim (where pressing the dim closes).
+engine::Node* PopupRoot(const char* name, int sortOrder, engine::Node* parent);
+engine::Image* PopupDim(engine::Node* root);
+engine::Node* PopupCard(engine::Node* root, engine::Vector2 size, engine::Vector2 position = {0, 0},
+                        bool takesPresses = false);
+
 // Raised insets of the art.
 inline constexpr Inset RAISED{35, 25, 35, 45};
 
