@@ -366,6 +366,27 @@ engine::Template<PopupPurchaseSuccess> PurchaseSuccessPopup() {
   });
 }
 
+namespace {
+
+// The coin popups end alike: the video offer for coins (`gap` below the
+// content), a close button, and the popup behind them.
+PopupNotEnoughCoins* CoinVideoOffer(Shell& s, CardStack& stack, float gap) {
+  engine::Button* ads =
+      PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_COINS_AMOUNT, "UI/icon-video", gap);
+  ads->node()->FindChild("Content/Caption")->AddComponent<ValueTexts>();
+  engine::Button* close = PillButton(stack, "CloseButton", ButtonKind::Text, TranslationIds::CLOSE, {}, 12);
+  stack.Finish(24);
+
+  auto* popup = s.root->AddComponent<PopupNotEnoughCoins>();
+  popup->closeButton = close;
+  popup->adsButton = ads;
+  popup->popupSuccess = PurchaseSuccessPopup();
+  popup->loadingScreen = AdLoadingScreen();
+  return popup;
+}
+
+}  // namespace
+
 engine::Template<PopupNotEnoughCoins> NotEnoughCoinsPopup() {
   return engine::Template<PopupNotEnoughCoins>([](Node* parent) {
     Shell s = MakeShell(parent, "PopupNotEnoughCoins");
@@ -375,18 +396,8 @@ engine::Template<PopupNotEnoughCoins> NotEnoughCoinsPopup() {
     Node* neededRow = stack.Row("Needed", 96, CONTENT_WIDTH, 24);
     Label* needed = CoinChip(neededRow, "NeededChip", {0.5f, 0.5f}, {0, 0}, 96);
     BodyRow(stack, TranslationIds::NO_COINS, 24);
-    engine::Button* ads =
-        PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_COINS_AMOUNT, "UI/icon-video", 48);
-    ads->node()->FindChild("Content/Caption")->AddComponent<ValueTexts>();
-    engine::Button* close = PillButton(stack, "CloseButton", ButtonKind::Text, TranslationIds::CLOSE, {}, 12);
-    stack.Finish(24);
-
-    auto* popup = s.root->AddComponent<PopupNotEnoughCoins>();
-    popup->closeButton = close;
-    popup->adsButton = ads;
+    PopupNotEnoughCoins* popup = CoinVideoOffer(s, stack, 48);
     popup->neededCoinsText = needed;
-    popup->popupSuccess = PurchaseSuccessPopup();
-    popup->loadingScreen = AdLoadingScreen();
     return Finish(s, popup);
   });
 }
@@ -399,18 +410,8 @@ engine::Template<PopupNotEnoughCoins> CoinOfferPopup() {
     TitleRow(stack, TranslationIds::COINS);
     Node* balanceRow = stack.Row("Balance", 96, CONTENT_WIDTH, 24);
     BalanceChip(balanceRow, "BalanceChip", 0.5f, 0.5f, 0, 0, 96);
-    engine::Button* ads =
-        PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_COINS_AMOUNT, "UI/icon-video", 60);
-    ads->node()->FindChild("Content/Caption")->AddComponent<ValueTexts>();
-    engine::Button* close = PillButton(stack, "CloseButton", ButtonKind::Text, TranslationIds::CLOSE, {}, 12);
-    stack.Finish(24);
-
-    auto* popup = s.root->AddComponent<PopupNotEnoughCoins>();
-    popup->closeButton = close;
-    popup->adsButton = ads;
+    PopupNotEnoughCoins* popup = CoinVideoOffer(s, stack, 60);
     popup->playRefusalSound = false;
-    popup->popupSuccess = PurchaseSuccessPopup();
-    popup->loadingScreen = AdLoadingScreen();
     return Finish(s, popup);
   });
 }
