@@ -1,6 +1,6 @@
 #pragma once
-// What the storage benchmarks share: a folder of their own on a real disk and
-// the percentile of a list of timings.
+// What the benchmarks share: a folder of their own on a real disk, and the
+// percentiles of a list of timings.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -37,5 +37,8 @@ inline double Percentile(std::vector<double>& v, double p) {
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
   return v[i];
 }
+
+// The middle timing (the upper one of two for an even count).
+inline double Median(std::vector<double> v) { return Percentile(v, 0.5); }
 
 }  // namespace bench_support

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_support.h"
 #include "daily/daily_challenges_menu_ui.h"
 #include "daily/trophy_resoruces.h"
 #include "daily/trophy_screen.h"
@@ -30,12 +31,6 @@
 using namespace engine;
 
 namespace {
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void BM_OpenDailyCalendar(benchmark::State& state) {
   const int year = static_cast<int>(state.range(0));
@@ -79,7 +74,7 @@ void BM_OpenDailyCalendar(benchmark::State& state) {
     FrameLoop::RunFrames(30);
   }
   state.counters["pages"] = static_cast<double>(pages);
-  state.counters["first_frame_ms"] = Median(firstFrame);
+  state.counters["first_frame_ms"] = bench_support::Median(firstFrame);
   state.counters["first_frame_max_ms"] = *std::max_element(firstFrame.begin(), firstFrame.end());
 
   GameClock::Reset();
@@ -125,7 +120,7 @@ void BM_OpenTrophyScreen(benchmark::State& state) {
     if (screen) screen->Close();
     FrameLoop::RunFrames(30);
   }
-  state.counters["first_frame_ms"] = Median(firstFrame);
+  state.counters["first_frame_ms"] = bench_support::Median(firstFrame);
   state.counters["first_frame_max_ms"] = *std::max_element(firstFrame.begin(), firstFrame.end());
   GameClock::Reset();
   FrameLoop::InitForTests();

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "economy/game_settings.h"
 #include "economy/prefs.h"
 #include "engine/frame_loop.h"
@@ -63,12 +64,6 @@ double RssMb() { return StatusMb("VmRSS:"); }
 double PeakRssMb() { return StatusMb("VmHWM:"); }
 // Starts a new peak from the current resident size.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Ten rooms of four paintings each, all different: Easy 0-13, Medium 0-13, Hard 0-11.
 void StoreTenFullRooms() {
@@ -154,17 +149,17 @@ void BM_OpenGalleryTenFullRooms(benchmark::State& state) {
   }
   malloc_trim(0);
   const double rssAfter = RssMb();
-  state.counters["build_ms"] = Median(buildMs);
-  state.counters["first_frame_ms"] = Median(firstFrame);
+  state.counters["build_ms"] = bench_support::Median(buildMs);
+  state.counters["first_frame_ms"] = bench_support::Median(firstFrame);
   state.counters["first_frame_max_ms"] = *std::max_element(firstFrame.begin(), firstFrame.end());
   state.counters["peak_rss_mb"] = *std::max_element(peak.begin(), peak.end());
-  state.counters["heap_before_mb"] = Median(beforeHeap);
-  state.counters["heap_after_1s_mb"] = Median(afterHeap);
-  state.counters["heap_after_cache_mb"] = Median(afterHeapExpired);
+  state.counters["heap_before_mb"] = bench_support::Median(beforeHeap);
+  state.counters["heap_after_1s_mb"] = bench_support::Median(afterHeap);
+  state.counters["heap_after_cache_mb"] = bench_support::Median(afterHeapExpired);
   state.counters["rss_before_mb"] = rssBefore;
   state.counters["rss_after_mb"] = rssAfter;
-  double before = Median(beforeHeap);
-  state.counters["after_vs_before_pct"] = before > 0 ? 100.0 * (Median(afterHeapExpired) - before) / before : 0;
+  double before = bench_support::Median(beforeHeap);
+  state.counters["after_vs_before_pct"] = before > 0 ? 100.0 * (bench_support::Median(afterHeapExpired) - before) / before : 0;
 
   FrameLoop::InitForTests();
   AssetLoader::ResetForTests();
