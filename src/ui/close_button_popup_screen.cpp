@@ -3,12 +3,8 @@
 #include "engine/node.h"
 
 void CloseButtonPopupScreen::BindCloseButton() {
-  if (bound_ || !closeButton) return;
-  bound_ = closeButton;
-  token_ = bound_->onClick.Add([this] { Close(); });
+  if (click_.Active() || !closeButton) return;
+  click_ = closeButton->onClick.Subscribe([this] { Close(); });
 }
 
-void CloseButtonPopupScreen::OnDestroy() {
-  if (auto* b = bound_.Get()) b->onClick.Remove(token_);
-  bound_.Reset();
-}
+void CloseButtonPopupScreen::OnDestroy() { click_.Reset(); }

@@ -20,6 +20,5 @@ class CloseButtonPopupScreen : public PopupScreen {
 
  private:
   void BindCloseButton();
-  engine::Ref<engine::Button> bound_;
-  engine::EventToken token_ = 0;
+  engine::Event<>::Subscription click_;
 };

@@ -5,14 +5,10 @@
 #include "ui/sfx.h"
 
 void SFXButton::Bind() {
-  if (bound_) return;
+  if (click_.Active()) return;
   if (!button) button = GetComponent<engine::Button>();
   if (!button) return;
-  bound_ = button;
-  token_ = bound_->onClick.Add([this] { SFX::Play(sfxId); });
+  click_ = button->onClick.Subscribe([this] { SFX::Play(sfxId); });
 }
 
-void SFXButton::OnDestroy() {
-  if (auto* b = bound_.Get()) b->onClick.Remove(token_);
-  bound_.Reset();
-}
+void SFXButton::OnDestroy() { click_.Reset(); }

@@ -21,6 +21,5 @@ class SFXButton : public engine::Component {
 
  private:
   void Bind();
-  engine::Ref<engine::Button> bound_;
-  engine::EventToken token_ = 0;
+  engine::Event<>::Subscription click_;
 };

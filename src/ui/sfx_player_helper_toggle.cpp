@@ -5,14 +5,10 @@
 #include "ui/sfx.h"
 
 void SFXPlayerHelperToggle::Bind() {
-  if (bound_) return;
+  if (valueChanged_.Active()) return;
   if (!toggle) toggle = GetComponent<engine::Toggle>();
   if (!toggle) return;
-  bound_ = toggle;
-  token_ = bound_->onValueChanged.Add([this](bool isOn) { SFX::Play(isOn ? on : off); });
+  valueChanged_ = toggle->onValueChanged.Subscribe([this](bool isOn) { SFX::Play(isOn ? on : off); });
 }
 
-void SFXPlayerHelperToggle::OnDestroy() {
-  if (auto* t = bound_.Get()) t->onValueChanged.Remove(token_);
-  bound_.Reset();
-}
+void SFXPlayerHelperToggle::OnDestroy() { valueChanged_.Reset(); }

@@ -21,6 +21,5 @@ class SFXPlayerHelperToggle : public engine::Component {
 
  private:
   void Bind();
-  engine::Ref<engine::Toggle> bound_;
-  engine::EventToken token_ = 0;
+  engine::Event<bool>::Subscription valueChanged_;
 };
