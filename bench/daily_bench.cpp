@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -23,6 +24,7 @@
 #include "engine/key_value_store.h"
 #include "engine/node.h"
 #include "engine/resources.h"
+#include "engine/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw_pass.h"
 #include "helpers/game_clock.h"
@@ -32,100 +34,87 @@ using namespace engine;
 
 namespace {
 
-void BM_OpenDailyCalendar(benchmark::State& state) {
-  const int year = static_cast<int>(state.range(0));
-  const bool cold = state.range(1) != 0;
-  HeadlessPlatform platform(1080, 1920);
-  FrameLoop::InitForTests();
-  FrameLoop::Init(&platform);
-  UiDrawPass::Reset();
-  Resources::SetRoot("");
-  KeyValueStore::SetCurrent(KeyValueStore::CreateInMemory());
-  GameSettings::ResetInstance();
-  GameSettings::SetMasterVolumeHook([](float) {});
-  GameClock::SetFixedDate(std::chrono::year{year} / std::chrono::December / std::chrono::day{24});
-  // Half of the days of every month starred, so each page has something to show.
-  for (int m = 0; m < (year - 2020 + 1) * 12; ++m)
-    KeyValueStore::Current().SetInt(DailyChallenges::GenerateSaveCode(DailyChallenges::MonthAt(m)), 0x2AAAAAAA);
+// A headless screen with an empty in-memory store, put on 24 December of
+// `year`, and a "Game" canvas for the popups; put back as it was afterwards.
+class DailyBenchWorld {
+ public:
+  explicit DailyBenchWorld(int year) : platform_(1080, 1920) {
+    FrameLoop::InitForTests();
+    FrameLoop::Init(&platform_);
+    UiDrawPass::Reset();
+    Resources::SetRoot("");
+    KeyValueStore::SetCurrent(KeyValueStore::CreateInMemory());
+    GameSettings::ResetInstance();
+    GameSettings::SetMasterVolumeHook([](float) {});
+    GameClock::SetFixedDate(std::chrono::year{year} / std::chrono::December / std::chrono::day{24});
+  }
+  ~DailyBenchWorld() {
+    GameClock::Reset();
+    FrameLoop::InitForTests();
+    TrophyResoruces::Reset();
+    Resources::ClearCache();
+  }
+  DailyBenchWorld(const DailyBenchWorld&) = delete;
+  DailyBenchWorld& operator=(const DailyBenchWorld&) = delete;
 
-  Node* game = Node::Create("Game");
-  game->AddComponent<Canvas>();
-  FrameLoop::RunFrames(3);
-  const auto popupTemplate = daily_screens::CalendarPopup();
+  void AddGameCanvas() {
+    Node::Create("Game")->AddComponent<Canvas>();
+    FrameLoop::RunFrames(3);
+  }
 
+ private:
+  HeadlessPlatform platform_;
+};
+
+// Opens a popup from `popupTemplate` once per iteration and times it to its
+// first drawn frame; `cold` empties the asset caches before each open.
+template <typename Popup, typename BeforeOpen>
+void TimeFirstFrames(benchmark::State& state, const engine::Template<Popup>& popupTemplate, bool cold,
+                     BeforeOpen beforeOpen) {
   std::vector<double> firstFrame;
-  size_t pages = 0;
   for (auto _ : state) {
-    DailyChallengesMenuUI::ResetSelectedDate();
+    beforeOpen();
     if (cold) {
       TrophyResoruces::Reset();
       Resources::ClearCache();
     }
     auto start = std::chrono::steady_clock::now();
-    DailyChallengesMenuUI* popup = PopupScreen::Instantiate(popupTemplate);
+    Popup* popup = PopupScreen::Instantiate(popupTemplate);
     int64_t drawn = FrameLoop::FramesDrawn();
     for (int guard = 0; guard < 10 && FrameLoop::FramesDrawn() == drawn; ++guard) FrameLoop::RunFrame();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
     firstFrame.push_back(ms);
-    pages = popup ? popup->panels.size() : 0;
+    if constexpr (std::is_same_v<Popup, DailyChallengesMenuUI>) {
+      if (popup) state.counters["pages"] = static_cast<double>(popup->panels.size());
+    }
     FrameLoop::RunFrames(30);
     if (popup) popup->Close();
     FrameLoop::RunFrames(30);
   }
-  state.counters["pages"] = static_cast<double>(pages);
   state.counters["first_frame_ms"] = bench_support::Median(firstFrame);
   state.counters["first_frame_max_ms"] = *std::max_element(firstFrame.begin(), firstFrame.end());
+}
 
-  GameClock::Reset();
-  FrameLoop::InitForTests();
-  TrophyResoruces::Reset();
-  Resources::ClearCache();
+void BM_OpenDailyCalendar(benchmark::State& state) {
+  const int year = static_cast<int>(state.range(0));
+  DailyBenchWorld world(year);
+  // Half of the days of every month starred, so each page has something to show.
+  for (int m = 0; m < (year - 2020 + 1) * 12; ++m)
+    KeyValueStore::Current().SetInt(DailyChallenges::GenerateSaveCode(DailyChallenges::MonthAt(m)), 0x2AAAAAAA);
+  world.AddGameCanvas();
+  TimeFirstFrames(state, daily_screens::CalendarPopup(), state.range(1) != 0,
+                  [] { DailyChallengesMenuUI::ResetSelectedDate(); });
 }
 
 void BM_OpenTrophyScreen(benchmark::State& state) {
-  const bool cold = state.range(0) != 0;
-  HeadlessPlatform platform(1080, 1920);
-  FrameLoop::InitForTests();
-  FrameLoop::Init(&platform);
-  UiDrawPass::Reset();
-  Resources::SetRoot("");
-  KeyValueStore::SetCurrent(KeyValueStore::CreateInMemory());
-  GameSettings::ResetInstance();
-  GameSettings::SetMasterVolumeHook([](float) {});
-  GameClock::SetFixedDate(std::chrono::year{2026} / std::chrono::December / std::chrono::day{24});
+  DailyBenchWorld world(2026);
   for (int m = 0; m < 84; ++m) {
     GameSettings::SetTrophyEarned(m);
     GameSettings::SetTrophySeen(m);
   }
-  Node* game = Node::Create("Game");
-  game->AddComponent<Canvas>();
-  FrameLoop::RunFrames(3);
-  const auto screenTemplate = daily_screens::TrophyScreenTemplate();
-
-  std::vector<double> firstFrame;
-  for (auto _ : state) {
-    if (cold) {
-      TrophyResoruces::Reset();
-      Resources::ClearCache();
-    }
-    auto start = std::chrono::steady_clock::now();
-    TrophyScreen* screen = PopupScreen::Instantiate(screenTemplate);
-    int64_t drawn = FrameLoop::FramesDrawn();
-    for (int guard = 0; guard < 10 && FrameLoop::FramesDrawn() == drawn; ++guard) FrameLoop::RunFrame();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(ms / 1000.0);
-    firstFrame.push_back(ms);
-    FrameLoop::RunFrames(30);
-    if (screen) screen->Close();
-    FrameLoop::RunFrames(30);
-  }
-  state.counters["first_frame_ms"] = bench_support::Median(firstFrame);
-  state.counters["first_frame_max_ms"] = *std::max_element(firstFrame.begin(), firstFrame.end());
-  GameClock::Reset();
-  FrameLoop::InitForTests();
-  TrophyResoruces::Reset();
-  Resources::ClearCache();
+  world.AddGameCanvas();
+  TimeFirstFrames(state, daily_screens::TrophyScreenTemplate(), state.range(0) != 0, [] {});
 }
 
 }  // namespace
