@@ -15,6 +15,7 @@
 #include "core/row_hint.h"
 #include "economy/game_settings.h"
 #include "engine/frame_loop.h"
+#include "engine/headless/headless_platform.h"
 #include "engine/input/pointer_input.h"
 #include "engine/key_value_store.h"
 #include "engine/node.h"
@@ -105,6 +106,28 @@ class BoardTest : public ::testing::Test {
   GameBoard* board = nullptr;
   engine::EventToken token = 0;
   std::vector<Guess> guesses;
+};
+
+// The board screen drawn by the headless renderer, for tests that read its
+// pixels, one run per case of `Param`.
+template <typename Param>
+class DrawnBoardTest : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    engine::FrameLoop::InitForTests();
+    ResetSharedState();
+    ASSERT_TRUE(platform.Valid());
+    engine::FrameLoop::Init(&platform);
+    board = board_templates::BuildBoardScreen();
+    engine::FrameLoop::RunFrame();
+  }
+  void TearDown() override {
+    engine::FrameLoop::InitForTests();
+    ResetSharedState();
+  }
+
+  engine::HeadlessPlatform platform;
+  GameBoard* board = nullptr;
 };
 
 }  // namespace board_test

@@ -88,21 +88,8 @@ struct Number {
   int inkTop = -1, inkBottom = 1 << 30;
 };
 
-class BoardClueSpacing : public ::testing::TestWithParam<SpacingCase> {
+class BoardClueSpacing : public board_test::DrawnBoardTest<SpacingCase> {
  protected:
-  void SetUp() override {
-    FrameLoop::InitForTests();
-    ResetSharedState();
-    ASSERT_TRUE(platform.Valid());
-    FrameLoop::Init(&platform);
-    board = board_templates::BuildBoardScreen();
-    FrameLoop::RunFrame();
-  }
-  void TearDown() override {
-    FrameLoop::InitForTests();
-    ResetSharedState();
-  }
-
   // The ink of one label: the x span of ink pixels nearest to it, within its
   // own band of rows on the screen.
   static void Measure(const engine::Texture& shot, const std::vector<Number*>& line, const engine::Rect& area) {
@@ -143,8 +130,6 @@ class BoardClueSpacing : public ::testing::TestWithParam<SpacingCase> {
     }
   }
 
-  engine::HeadlessPlatform platform;
-  GameBoard* board = nullptr;
 };
 
 TEST_P(BoardClueSpacing, NeighbouringNumbersStandClearlyApart) {

@@ -36,21 +36,8 @@ void PrintTo(const WrongCase& c, std::ostream* os) {
   *os << c.size << " x " << c.size << ", solution " << (c.solution == SquareFill::Square ? "square" : "cross");
 }
 
-class BoardWrongGuessLook : public ::testing::TestWithParam<WrongCase> {
+class BoardWrongGuessLook : public board_test::DrawnBoardTest<WrongCase> {
  protected:
-  void SetUp() override {
-    FrameLoop::InitForTests();
-    ResetSharedState();
-    ASSERT_TRUE(platform.Valid());
-    FrameLoop::Init(&platform);
-    board = board_templates::BuildBoardScreen();
-    FrameLoop::RunFrame();
-  }
-  void TearDown() override {
-    FrameLoop::InitForTests();
-    ResetSharedState();
-  }
-
   Color PixelAt(BoardSquare* square, float u, float v) {
     FrameLoop::RequestRedraw();
     FrameLoop::RunFrame();
@@ -60,8 +47,6 @@ class BoardWrongGuessLook : public ::testing::TestWithParam<WrongCase> {
     return shot->GetPixel(static_cast<int>(r.x + u * r.width), static_cast<int>(r.y + v * r.height));
   }
 
-  engine::HeadlessPlatform platform;
-  GameBoard* board = nullptr;
 };
 
 void ExpectColor(Color got, Color want, const char* what) {
