@@ -57,6 +57,22 @@ class MenuScreenshots : public MenuTest {
     EXPECT_TRUE(platform->GetRenderer().SaveScreenshot(ShotPath(file)));
   }
 
+  // The completion screen, the menu hidden behind it, for the second Easy
+  // painting from no solved section to `completed`; its pictures, null when
+  // they are missing.
+  std::shared_ptr<LevelImagesReference> ShowFirstEasyPaintingCompleting(PortraitSection completed) {
+    const LevelInfo level(GameMode::Default, LevelDifficulty::Easy, 1);
+    auto pictures = AssetLoader::GetLevel(level);
+    if (!pictures) return nullptr;
+    AssetLoader::LevelImage images;
+    images.Set(pictures->lowRes, pictures->highRes);
+    LevelManager::currentLevelInfo = level;
+    menu.mainPanel->HideImmediate();
+    completion->Show(images, PortraitSection::None, completed);
+    FrameLoop::RunFrame();
+    return pictures;
+  }
+
   std::unique_ptr<engine::HeadlessPlatform> platform;
   main_menu_screen::MainMenuScreen menu;
   CompletePortraitUI* completion = nullptr;
@@ -148,16 +164,8 @@ class CompletionPixels {
 // screen starts from an empty layer, and the new quadrant must still ring in
 // from the centre and stay. Looked at on the screen's pixels, not the layer.
 TEST_F(MenuScreenshots, TheFirstSectionRingsInFromTheCentreAndStays) {
-  const LevelInfo level(GameMode::Default, LevelDifficulty::Easy, 1);
-  const auto pictures = AssetLoader::GetLevel(level);
+  const auto pictures = ShowFirstEasyPaintingCompleting(PortraitSection::LowerLeft);
   ASSERT_TRUE(pictures);
-  AssetLoader::LevelImage images;
-  images.Set(pictures->lowRes, pictures->highRes);
-  LevelManager::currentLevelInfo = level;
-  menu.mainPanel->HideImmediate();
-
-  completion->Show(images, PortraitSection::None, PortraitSection::LowerLeft);
-  FrameLoop::RunFrame();
   CompletionPixels pixels(*platform, *completion, pictures->lowRes);
   const int w = pixels.w(), h = pixels.h();
   const engine::Color empty = pixels.Shown(0, 0), emptyFar = pixels.Shown(w - 1, h - 1);
@@ -180,16 +188,8 @@ TEST_F(MenuScreenshots, TheFirstSectionRingsInFromTheCentreAndStays) {
 // The tutorial's finish shows the whole painting from nothing: the lower-left
 // block fades in on the screen before the high-resolution painting emerges.
 TEST_F(MenuScreenshots, ThePaintingFromNothingShowsItsBlockBeforeTheEmergence) {
-  const LevelInfo level(GameMode::Default, LevelDifficulty::Easy, 1);
-  const auto pictures = AssetLoader::GetLevel(level);
+  const auto pictures = ShowFirstEasyPaintingCompleting(PortraitSection::All);
   ASSERT_TRUE(pictures);
-  AssetLoader::LevelImage images;
-  images.Set(pictures->lowRes, pictures->highRes);
-  LevelManager::currentLevelInfo = level;
-  menu.mainPanel->HideImmediate();
-
-  completion->Show(images, PortraitSection::None, PortraitSection::All);
-  FrameLoop::RunFrame();
   CompletionPixels pixels(*platform, *completion, pictures->lowRes);
   // After the wait, the sound and the single ring (0.875 s), before the emergence 0.5 s later.
   FrameLoop::RunSeconds(0.35f + 1.5f + 0.875f);
