@@ -7,6 +7,7 @@
 #include "engine/application.h"
 #include "engine/internal/registry.h"
 #include "engine/log.h"
+#include "engine/main_thread_dispatcher.h"
 #include "engine/node.h"
 #include "engine/null_renderer.h"
 #include "engine/renderer.h"
@@ -76,6 +77,7 @@ void FrameLoop::InitForTests() {
   auto& s = L();
   SceneManager::Reset();
   RoutineScheduler::Clear();
+  MainThreadDispatcher::Clear();
   ComponentRegistry::Compact();
   Time::ResetForTests();
   Application::ResetForTests();
@@ -128,6 +130,9 @@ void FrameLoop::RunFrame() {
   }
   s.started = true;
   Time::BeginFrame(delta);
+
+  // Results handed over by other threads (network replies) come first.
+  MainThreadDispatcher::RunPending();
 
   // Input.
   s.events.clear();
