@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libharfbuzz-dev libopenal-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libfribidi-dev libunibreak-dev libthai-dev
   fonts-noto-core fonts-noto-cjk
 )
 

@@ -66,11 +66,6 @@ int CjkFaceFor(std::string_view language) {
   return -1;
 }
 
-bool IsLetterLike(char32_t c) {
-  BidiClass b = UnicodeText::BidiOf(c);
-  return b == BidiClass::L || b == BidiClass::R;
-}
-
 }  // namespace
 
 struct TextRenderer::Impl {
@@ -155,6 +150,20 @@ struct TextRenderer::Impl {
 
   // Prepares the code points and their script, level, font and break hints.
   void Prepare(std::string_view text, float basePixels) {
+    CollectCodePoints(text);
+    paragraphLevel = style->shaping ? BaseLevel() : 0;
+    cjkFace = ChooseCjkFace();
+    ResolveScripts();
+    ResolveLevels();
+    ChooseFonts(basePixels);
+    breakBefore = UnicodeText::LineBreaks(cps, Language());
+  }
+
+  std::string Language() const { return style->language.empty() ? defaultLanguage : style->language; }
+
+  // The markup's spans flattened to drawable code points: line ends unified
+  // to "\n", tabs to spaces, other control characters dropped.
+  void CollectCodePoints(std::string_view text) {
     spans = RichTextParser::Parse(text, style->size, style->richText, style->bold, style->italic);
     cps.clear();
     spanOf.clear();
@@ -173,46 +182,45 @@ struct TextRenderer::Impl {
         spanOf.push_back(static_cast<int>(s));
       }
     }
+  }
+
+  // The direction of every paragraph of the block: asked for, or that of the
+  // block's first strong letter (so a label keeps one direction throughout).
+  int BaseLevel() const {
+    if (style->direction == TextDirection::RightToLeft) return 1;
+    if (style->direction == TextDirection::LeftToRight) return 0;
+    for (char32_t c : cps) {
+      const BidiClass b = UnicodeText::BidiOf(c);
+      if (b == BidiClass::L) return 0;
+      if (b == BidiClass::R) return 1;
+    }
+    return 0;
+  }
+
+  // CJK face: the language asked for, else guessed from the kana or hangul present.
+  int ChooseCjkFace() const {
+    const int asked = CjkFaceFor(Language());
+    if (asked >= 0) return asked;
+    int face = FontLibrary::CJK_SIMPLIFIED_CHINESE;
+    for (char32_t c : cps) {
+      const TextScript s = UnicodeText::ScriptOf(c);
+      if (s == TextScript::Hiragana || s == TextScript::Katakana) return FontLibrary::CJK_JAPANESE;
+      if (s == TextScript::Hangul) face = FontLibrary::CJK_KOREAN;
+    }
+    return face;
+  }
+
+  // Scripts: marks join their base; neutrals (spaces, digits, punctuation)
+  // take the script of the letters before them, else of those after.
+  void ResolveScripts() {
     const size_t n = cps.size();
-
-    // Paragraph direction: asked for, or from the first strong letter.
-    paragraphLevel = 0;
-    if (style->direction == TextDirection::RightToLeft) {
-      paragraphLevel = 1;
-    } else if (style->direction == TextDirection::Auto) {
-      for (char32_t c : cps) {
-        BidiClass b = UnicodeText::BidiOf(c);
-        if (b == BidiClass::L) break;
-        if (b == BidiClass::R) {
-          paragraphLevel = 1;
-          break;
-        }
-      }
-    }
-    if (!style->shaping) paragraphLevel = 0;
-
-    // CJK face: the language asked for, else guessed from the kana or hangul present.
-    std::string language = style->language.empty() ? defaultLanguage : style->language;
-    cjkFace = CjkFaceFor(language);
-    if (cjkFace < 0) {
-      cjkFace = FontLibrary::CJK_SIMPLIFIED_CHINESE;
-      for (char32_t c : cps) {
-        TextScript s = UnicodeText::ScriptOf(c);
-        if (s == TextScript::Hiragana || s == TextScript::Katakana) { cjkFace = FontLibrary::CJK_JAPANESE; break; }
-        if (s == TextScript::Hangul) cjkFace = FontLibrary::CJK_KOREAN;
-      }
-    }
-
-    // Scripts: marks join their base; neutrals follow the letters around them.
     scriptOf.assign(n, TextScript::Common);
     for (size_t i = 0; i < n; ++i) {
       TextScript s = UnicodeText::ScriptOf(cps[i]);
       if (s == TextScript::Inherited) s = i > 0 ? scriptOf[i - 1] : TextScript::Common;
       scriptOf[i] = s;
     }
-    for (size_t ps = 0; ps < n;) {
-      size_t pe = ps;
-      while (pe < n && cps[pe] != U'\n') ++pe;
+    ForEachParagraph([&](size_t ps, size_t pe) {
       TextScript last = TextScript::Common;
       for (size_t i = ps; i < pe; ++i) {
         if (scriptOf[i] == TextScript::Common || scriptOf[i] == TextScript::Inherited) {
@@ -228,43 +236,59 @@ struct TextRenderer::Impl {
         else
           next = scriptOf[i];
       }
+    });
+  }
+
+  // Embedding levels by the bidirectional algorithm, paragraph by paragraph.
+  void ResolveLevels() {
+    levelOf.assign(cps.size(), static_cast<uint8_t>(paragraphLevel));
+    if (!style->shaping) return;
+    ForEachParagraph([&](size_t ps, size_t pe) {
+      int base = paragraphLevel;
+      const std::vector<uint8_t> levels = UnicodeText::BidiLevels(std::u32string_view(cps).substr(ps, pe - ps), base);
+      std::copy(levels.begin(), levels.end(), levelOf.begin() + static_cast<std::ptrdiff_t>(ps));
+    });
+  }
+
+  template <typename F>
+  void ForEachParagraph(F&& f) const {
+    const size_t n = cps.size();
+    for (size_t ps = 0; ps < n;) {
+      size_t pe = ps;
+      while (pe < n && cps[pe] != U'\n') ++pe;
+      f(ps, pe);
       ps = pe + 1;
     }
+  }
 
-    // Levels, paragraph by paragraph.
-    levelOf.assign(n, static_cast<uint8_t>(paragraphLevel));
-    if (style->shaping)
-      for (size_t ps = 0; ps < n;) {
-        size_t pe = ps;
-        while (pe < n && cps[pe] != U'\n') ++pe;
-        ResolveLevels(ps, pe);
-        ps = pe + 1;
-      }
-
-    // Fonts: the family's if it has the glyph, else the script's Noto face, else Latin.
+  // Fonts: the family's if it has the glyph, else the script's Noto face,
+  // else Noto Sans, else the CJK face (full-width signs in Latin text).
+  void ChooseFonts(float basePixels) {
+    const size_t n = cps.size();
     fontOf.assign(n, nullptr);
     const FontFaceSet* family = fonts.Family(style->font);
     if (!style->font.empty() && !family && !warnedUnknownFamily.count(style->font)) {
       warnedUnknownFamily[style->font] = true;
       Log::Warning("Text: unknown font '" + style->font + "', using Noto Sans");
     }
+    const FontFaceSet& cjk = fonts.NotoFaces(TextScript::Han, cjkFace);
     for (size_t i = 0; i < n; ++i) {
-      char32_t c = cps[i];
+      const char32_t c = cps[i];
       const RichTextSpan& span = spans[static_cast<size_t>(spanOf[i])];
-      int px = std::max(1, static_cast<int>(std::lround(basePixels * span.sizeFactor)));
-      bool mark = UnicodeText::ScriptOf(c) == TextScript::Inherited || UnicodeText::IsBreakHint(c);
+      const int px = std::max(1, static_cast<int>(std::lround(basePixels * span.sizeFactor)));
+      const bool mark = UnicodeText::ScriptOf(c) == TextScript::Inherited || UnicodeText::IsBreakHint(c);
       if (mark && i > 0 && spanOf[i - 1] == spanOf[i] && fontOf[i - 1]) {
         fontOf[i] = fontOf[i - 1];
         continue;
       }
-      bool space = UnicodeText::IsSpace(c) || c == U'\n';
+      const bool space = UnicodeText::IsSpace(c) || c == U'\n';
       const FontFaceSet& noto = fonts.NotoFaces(scriptOf[i], cjkFace);
       if (noto.Empty() && !warnedScript[static_cast<size_t>(scriptOf[i])]) {
         warnedScript[static_cast<size_t>(scriptOf[i])] = true;
         Log::Warning(std::string("Text: no font for the script ") + UnicodeText::ScriptTag(scriptOf[i]) +
                      "; its letters come from the Latin face, or show as boxes");
       }
-      const FontFaceSet* candidates[3] = {family, &noto, &fonts.Fallback()};
+      const FontFaceSet* candidates[4] = {family, &noto, &fonts.Fallback(), &cjk};
       TTF_Font* chosen = nullptr;
       TTF_Font* first = nullptr;
       for (const FontFaceSet* faces : candidates) {
@@ -272,99 +296,16 @@ struct TextRenderer::Impl {
         TTF_Font* f = fonts.Open(*faces, px, span.bold, span.italic);
         if (!f) continue;
         if (!first) first = f;
-        if (space || c == U'\n' || TTF_GlyphIsProvided32(f, c)) {
+        if (space || TTF_GlyphIsProvided32(f, c)) {
           chosen = f;
           break;
         }
       }
       fontOf[i] = chosen ? chosen : first;
     }
-
-    // Where a line may start.
-    breakBefore.assign(n + 1, false);
-    for (size_t i = 1; i < n; ++i) {
-      char32_t prev = cps[i - 1], c = cps[i];
-      if (c == U'\n' || prev == U'\n') continue;
-      if (UnicodeText::ScriptOf(c) == TextScript::Inherited) continue;
-      bool ok = false;
-      if (UnicodeText::IsSpace(prev) && !UnicodeText::IsSpace(c)) ok = true;
-      if (UnicodeText::IsBreakHint(prev)) ok = true;
-      if ((prev == U'-' || prev == 0x2010) && i >= 2 && IsLetterLike(cps[i - 2]) && IsLetterLike(c)) ok = true;
-      if ((UnicodeText::BreaksAnywhere(prev) || UnicodeText::BreaksAnywhere(c)) && !UnicodeText::IsSpace(c) &&
-          !UnicodeText::IsSpace(prev))
-        ok = true;
-      if (ok && (UnicodeText::NoBreakBefore(c) || UnicodeText::NoBreakAfter(prev))) ok = false;
-      breakBefore[i] = ok;
-    }
   }
   std::unordered_map<std::string, bool> warnedUnknownFamily;
   std::array<bool, static_cast<size_t>(TextScript::Count)> warnedScript{};
-
-  // A reduced form of the Unicode bidirectional algorithm (no explicit
-  // embeddings or isolates), which is what translated UI strings need.
-  void ResolveLevels(size_t ps, size_t pe) {
-    const size_t n = pe - ps;
-    if (n == 0) return;
-    using B = BidiClass;
-    std::vector<B> t(n);
-    const B sos = paragraphLevel ? B::R : B::L;
-    for (size_t i = 0; i < n; ++i) t[i] = UnicodeText::BidiOf(cps[ps + i]);
-    for (size_t i = 0; i < n; ++i)  // W1
-      if (t[i] == B::NSM) t[i] = i > 0 ? t[i - 1] : sos;
-    {  // W2: digits after Arabic letters are Arabic numbers
-      B last = sos;
-      bool arabic = false;
-      for (size_t i = 0; i < n; ++i) {
-        if (t[i] == B::L || t[i] == B::R) {
-          last = t[i];
-          arabic = scriptOf[ps + i] == TextScript::Arabic;
-        } else if (t[i] == B::EN && last == B::R && arabic) {
-          t[i] = B::AN;
-        }
-      }
-    }
-    for (size_t i = 1; i + 1 < n; ++i) {  // W4
-      if (t[i] == B::ES && t[i - 1] == B::EN && t[i + 1] == B::EN) t[i] = B::EN;
-      if (t[i] == B::CS && t[i - 1] == t[i + 1] && (t[i - 1] == B::EN || t[i - 1] == B::AN)) t[i] = t[i - 1];
-    }
-    for (size_t i = 0; i < n;) {  // W5
-      if (t[i] != B::ET) { ++i; continue; }
-      size_t j = i;
-      while (j < n && t[j] == B::ET) ++j;
-      bool nearNumber = (i > 0 && t[i - 1] == B::EN) || (j < n && t[j] == B::EN);
-      if (nearNumber)
-        for (size_t k = i; k < j; ++k) t[k] = B::EN;
-      i = j;
-    }
-    for (B& b : t)  // W6
-      if (b == B::ES || b == B::ET || b == B::CS) b = B::ON;
-    {  // W7
-      B last = sos;
-      for (size_t i = 0; i < n; ++i) {
-        if (t[i] == B::L || t[i] == B::R) last = t[i];
-        else if (t[i] == B::EN && last == B::L) t[i] = B::L;
-      }
-    }
-    auto strong = [](B b) { return b == B::L ? B::L : B::R; };  // numbers count as R here
-    for (size_t i = 0; i < n;) {  // N1, N2
-      if (t[i] != B::WS && t[i] != B::ON) { ++i; continue; }
-      size_t j = i;
-      while (j < n && (t[j] == B::WS || t[j] == B::ON)) ++j;
-      B before = i > 0 ? strong(t[i - 1]) : sos;
-      B after = j < n ? strong(t[j]) : sos;
-      B resolved = before == after ? before : sos;
-      for (size_t k = i; k < j; ++k) t[k] = resolved;
-      i = j;
-    }
-    for (size_t i = 0; i < n; ++i) {  // I1, I2
-      uint8_t level;
-      if (paragraphLevel == 0)
-        level = t[i] == B::L ? 0 : (t[i] == B::R ? 1 : 2);
-      else
-        level = t[i] == B::R ? 1 : 2;
-      levelOf[ps + i] = level;
-    }
-  }
 
   // Width of code points [a, b), summed over their font runs.
   int MeasureRange(size_t a, size_t b) {

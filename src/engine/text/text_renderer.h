@@ -1,9 +1,10 @@
 #pragma once
 // Turns a label's text into a picture: markup parsed, text split into runs by
-// script and direction, each run shaped by HarfBuzz (through SDL_ttf, which
-// shapes only when told the script and direction of each run), right-to-left
-// runs put in visual order, lines wrapped to a width, aligned, optionally
-// shrunk to fit. Results are cached: asking again with the same text, style
+// script (HarfBuzz's Unicode data) and embedding level (FriBidi's Unicode
+// bidirectional algorithm), each run shaped by HarfBuzz (through SDL_ttf,
+// which shapes only when told the script and direction of each run), runs put
+// in visual order, lines wrapped at the break opportunities of libunibreak
+// (UAX #14) and libthai (Thai words), aligned, optionally shrunk to fit. Results are cached: asking again with the same text, style
 // and box returns the same picture without drawing anything, so a Label can
 // simply call Render every time it draws.
 //

@@ -1,5 +1,13 @@
 #include "engine/text/unicode_text.h"
 
+#include <fribidi.h>
+#include <hb.h>
+#include <linebreak.h>
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
+
+#include <cctype>
+
 namespace engine {
 
 std::u32string UnicodeText::Decode(std::string_view s) {
@@ -60,110 +68,129 @@ std::string UnicodeText::Encode(std::u32string_view text) {
 
 TextScript UnicodeText::ScriptOf(char32_t c) {
   using S = TextScript;
-  if (c < 0x80) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? S::Latin : S::Common;
-  if (c < 0x0300) {
-    if (c == 0xAA || c == 0xBA) return S::Latin;
-    if (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x02B0) return S::Latin;
-    return S::Common;
+  switch (hb_unicode_script(hb_unicode_funcs_get_default(), c)) {
+    case HB_SCRIPT_INHERITED: return S::Inherited;
+    case HB_SCRIPT_LATIN: return S::Latin;
+    case HB_SCRIPT_GREEK: return S::Greek;
+    case HB_SCRIPT_CYRILLIC: return S::Cyrillic;
+    case HB_SCRIPT_ARMENIAN: return S::Armenian;
+    case HB_SCRIPT_GEORGIAN: return S::Georgian;
+    case HB_SCRIPT_HEBREW: return S::Hebrew;
+    case HB_SCRIPT_ARABIC: return S::Arabic;
+    case HB_SCRIPT_DEVANAGARI: return S::Devanagari;
+    case HB_SCRIPT_BENGALI: return S::Bengali;
+    case HB_SCRIPT_GURMUKHI: return S::Gurmukhi;
+    case HB_SCRIPT_GUJARATI: return S::Gujarati;
+    case HB_SCRIPT_TAMIL: return S::Tamil;
+    case HB_SCRIPT_TELUGU: return S::Telugu;
+    case HB_SCRIPT_KANNADA: return S::Kannada;
+    case HB_SCRIPT_MALAYALAM: return S::Malayalam;
+    case HB_SCRIPT_SINHALA: return S::Sinhala;
+    case HB_SCRIPT_THAI: return S::Thai;
+    case HB_SCRIPT_LAO: return S::Lao;
+    case HB_SCRIPT_MYANMAR: return S::Myanmar;
+    case HB_SCRIPT_KHMER: return S::Khmer;
+    case HB_SCRIPT_ETHIOPIC: return S::Ethiopic;
+    case HB_SCRIPT_HAN: return S::Han;
+    case HB_SCRIPT_HIRAGANA: return S::Hiragana;
+    case HB_SCRIPT_KATAKANA: return S::Katakana;
+    case HB_SCRIPT_HANGUL: return S::Hangul;
+    default: break;
   }
-  if (c < 0x0370) return S::Inherited;
-  if (c < 0x0400) return S::Greek;
-  if (c < 0x0530) return S::Cyrillic;
-  if (c < 0x0590) return S::Armenian;
-  if (c < 0x0600) return (c >= 0x0591 && c <= 0x05C7 && c != 0x05BE && c != 0x05C0 && c != 0x05C3 && c != 0x05C6)
-                             ? S::Inherited : S::Hebrew;
-  if (c < 0x0700) {
-    if ((c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) ||
-        c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED))
-      return S::Inherited;
-    return S::Arabic;
-  }
-  if (c >= 0x0750 && c < 0x0780) return S::Arabic;
-  if (c >= 0x08A0 && c < 0x0900) return S::Arabic;
-  if (c >= 0x0900 && c < 0x0980) return S::Devanagari;
-  if (c < 0x0A00 && c >= 0x0980) return S::Bengali;
-  if (c < 0x0A80 && c >= 0x0A00) return S::Gurmukhi;
-  if (c < 0x0B00 && c >= 0x0A80) return S::Gujarati;
-  if (c < 0x0C00 && c >= 0x0B80) return S::Tamil;
-  if (c < 0x0C80 && c >= 0x0C00) return S::Telugu;
-  if (c < 0x0D00 && c >= 0x0C80) return S::Kannada;
-  if (c < 0x0D80 && c >= 0x0D00) return S::Malayalam;
-  if (c < 0x0E00 && c >= 0x0D80) return S::Sinhala;
-  if (c < 0x0E80 && c >= 0x0E00) return S::Thai;
-  if (c < 0x0F00 && c >= 0x0E80) return S::Lao;
-  if (c >= 0x1000 && c < 0x10A0) return S::Myanmar;
-  if (c >= 0x10A0 && c < 0x1100) return S::Georgian;
-  if (c >= 0x1100 && c < 0x1200) return S::Hangul;
-  if (c >= 0x1200 && c < 0x13A0) return S::Ethiopic;
-  if (c >= 0x1780 && c < 0x1800) return S::Khmer;
-  if (c >= 0x1AB0 && c < 0x1B00) return S::Inherited;
-  if (c >= 0x1C80 && c < 0x1C90) return S::Cyrillic;
-  if (c >= 0x1C90 && c < 0x1CC0) return S::Georgian;
-  if (c >= 0x1D00 && c < 0x1DC0) return S::Latin;
-  if (c >= 0x1DC0 && c < 0x1E00) return S::Inherited;
-  if (c >= 0x1E00 && c < 0x1F00) return S::Latin;
-  if (c >= 0x1F00 && c < 0x2000) return S::Greek;
-  if (c == 0x200C || c == 0x200D) return S::Inherited;
-  if (c >= 0x20D0 && c < 0x2100) return S::Inherited;
-  if (c >= 0x2C60 && c < 0x2C80) return S::Latin;
-  if (c >= 0x2D00 && c < 0x2D30) return S::Georgian;
-  if (c >= 0x2DE0 && c < 0x2E00) return S::Cyrillic;
-  if (c >= 0x2E80 && c < 0x3000) return S::Han;
-  // CJK punctuation and symbols: drawn by the CJK face with their neighbours.
-  if (c >= 0x3001 && c < 0x3040) return S::Han;
-  if (c >= 0x3040 && c < 0x30A0) return S::Hiragana;
-  if (c >= 0x30A0 && c < 0x3100) return S::Katakana;
-  if (c >= 0x3100 && c < 0x3130) return S::Han;
-  if (c >= 0x3130 && c < 0x3190) return S::Hangul;
-  if (c >= 0x3190 && c < 0x31F0) return S::Han;
-  if (c >= 0x31F0 && c < 0x3200) return S::Katakana;
-  if (c >= 0x3200 && c < 0x4DC0) return S::Han;
-  if (c >= 0x4E00 && c < 0xA000) return S::Han;
-  if (c >= 0xA640 && c < 0xA6A0) return S::Cyrillic;
-  if (c >= 0xA720 && c < 0xA800) return S::Latin;
-  if (c >= 0xA8E0 && c < 0xA900) return S::Devanagari;
-  if (c >= 0xA960 && c < 0xA980) return S::Hangul;
-  if (c >= 0xAB30 && c < 0xAB70) return S::Latin;
-  if (c >= 0xAC00 && c < 0xD800) return S::Hangul;
-  if (c >= 0xF900 && c < 0xFB00) return S::Han;
-  if (c >= 0xFB00 && c < 0xFB07) return S::Latin;
-  if (c >= 0xFB1D && c < 0xFB50) return S::Hebrew;
-  if (c >= 0xFB50 && c < 0xFE00) return S::Arabic;
-  if (c >= 0xFE00 && c < 0xFE10) return S::Inherited;
-  if (c >= 0xFE20 && c < 0xFE30) return S::Inherited;
-  if (c >= 0xFE30 && c < 0xFE50) return S::Han;
-  if (c >= 0xFE70 && c < 0xFEFF) return S::Arabic;
-  if (c >= 0xFF01 && c < 0xFF61) {
-    // Full-width letters belong with the CJK face that draws them.
-    return S::Han;
-  }
-  if (c >= 0xFF61 && c < 0xFFA0) return S::Katakana;
-  if (c >= 0xFFA0 && c < 0xFFE0) return S::Hangul;
-  if (c >= 0x20000 && c < 0x32000) return S::Han;
-  if (c >= 0xE0100 && c < 0xE01F0) return S::Inherited;
+  // CJK punctuation and full-width forms are Common to Unicode, but only the
+  // CJK face draws them: they go with the ideographs.
+  if ((c >= 0x3000 && c < 0x3040) || (c >= 0xFF01 && c < 0xFF61) || (c >= 0xFE30 && c < 0xFE50)) return S::Han;
   return S::Common;
 }
 
 BidiClass UnicodeText::BidiOf(char32_t c) {
   using B = BidiClass;
-  if (c >= '0' && c <= '9') return B::EN;
-  if (c == ' ' || c == '\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A) || c == 0x205F) return B::WS;
-  if (c == '+' || c == '-' || c == 0x2212) return B::ES;
-  if (c == '#' || c == '$' || c == '%' || (c >= 0xA2 && c <= 0xA5) || c == 0xB0 || c == 0xB1 || c == 0x2030 ||
-      c == 0x2031 || (c >= 0x20A0 && c <= 0x20CF) || c == 0x066A)
-    return B::ET;
-  if (c == ',' || c == '.' || c == ':' || c == '/' || c == 0xA0 || c == 0x060C || c == 0x202F || c == 0x2044)
-    return B::CS;
-  if (c == 0xB2 || c == 0xB3 || c == 0xB9 || (c >= 0x2070 && c <= 0x2089) || (c >= 0xFF10 && c <= 0xFF19))
-    return B::EN;
-  if ((c >= 0x0660 && c <= 0x0669) || c == 0x066B || c == 0x066C) return B::AN;
-  if (c >= 0x06F0 && c <= 0x06F9) return B::EN;
-  TextScript s = ScriptOf(c);
-  if (s == TextScript::Inherited) return B::NSM;
-  if (s == TextScript::Hebrew || s == TextScript::Arabic) return B::R;
-  if (s == TextScript::Common) return B::ON;
-  // Devanagari, Thai etc. combining signs render fine as L: they stay with their base.
-  return B::L;
+  switch (fribidi_get_bidi_type(static_cast<FriBidiChar>(c))) {
+    case FRIBIDI_TYPE_LTR: return B::L;
+    case FRIBIDI_TYPE_RTL: case FRIBIDI_TYPE_AL: return B::R;
+    case FRIBIDI_TYPE_EN: return B::EN;
+    case FRIBIDI_TYPE_AN: return B::AN;
+    case FRIBIDI_TYPE_ES: return B::ES;
+    case FRIBIDI_TYPE_ET: return B::ET;
+    case FRIBIDI_TYPE_CS: return B::CS;
+    case FRIBIDI_TYPE_NSM: return B::NSM;
+    case FRIBIDI_TYPE_WS: return B::WS;
+    default: return B::ON;
+  }
+}
+
+std::vector<uint8_t> UnicodeText::BidiLevels(std::u32string_view paragraph, int& baseLevel) {
+  const size_t n = paragraph.size();
+  std::vector<uint8_t> out(n, static_cast<uint8_t>(baseLevel > 0 ? 1 : 0));
+  if (n == 0) {
+    if (baseLevel < 0) baseLevel = 0;
+    return out;
+  }
+  static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
+  const auto* chars = reinterpret_cast<const FriBidiChar*>(paragraph.data());
+  const auto length = static_cast<FriBidiStrIndex>(n);
+  std::vector<FriBidiCharType> types(n);
+  std::vector<FriBidiBracketType> brackets(n);
+  std::vector<FriBidiLevel> levels(n);
+  fribidi_get_bidi_types(chars, length, types.data());
+  fribidi_get_bracket_types(chars, length, types.data(), brackets.data());
+  FriBidiParType direction = baseLevel < 0 ? FRIBIDI_PAR_ON : (baseLevel > 0 ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR);
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0) {
+    if (baseLevel < 0) baseLevel = 0;
+    return out;  // out of memory: one direction for the whole paragraph
+  }
+  if (baseLevel < 0) baseLevel = FRIBIDI_IS_RTL(direction) ? 1 : 0;
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(levels[i]);
+  return out;
+}
+
+namespace {
+
+// Thai is written without spaces between words: only a dictionary finds
+// where a line may break inside a phrase.
+void AddThaiWordBreaks(std::u32string_view text, std::vector<bool>& breakBefore) {
+  static ThBrk* breaker = th_brk_new(nullptr);  // the system dictionary; kept for the run
+  if (!breaker) return;
+  const size_t n = text.size();
+  std::vector<thwchar_t> run;
+  std::vector<int> positions;
+  for (size_t start = 0; start < n;) {
+    if (UnicodeText::ScriptOf(text[start]) != TextScript::Thai) {
+      ++start;
+      continue;
+    }
+    size_t end = start;
+    while (end < n && (UnicodeText::ScriptOf(text[end]) == TextScript::Thai)) ++end;
+    run.assign(text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(end));
+    run.push_back(0);
+    positions.assign(run.size(), 0);
+    const int found = th_brk_wc_find_breaks(breaker, run.data(), positions.data(), positions.size());
+    for (int k = 0; k < found; ++k) {
+      const size_t at = start + static_cast<size_t>(positions[static_cast<size_t>(k)]);
+      if (at > start && at < end) breakBefore[at] = true;
+    }
+    start = end;
+  }
+}
+
+}  // namespace
+
+std::vector<bool> UnicodeText::LineBreaks(std::u32string_view text, std::string_view language) {
+  static const bool started = (init_linebreak(), true);
+  (void)started;
+  const size_t n = text.size();
+  std::vector<bool> breakBefore(n + 1, false);
+  if (n == 0) return breakBefore;
+  std::string lang(language.substr(0, language.find_first_of("-_")));
+  for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::vector<char> breaks(n);
+  static_assert(sizeof(utf32_t) == sizeof(char32_t));
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), n, lang.empty() ? nullptr : lang.c_str(),
+                       breaks.data());
+  // breaks[i] is about the gap after i; ours is about the gap before.
+  for (size_t i = 1; i < n; ++i) breakBefore[i] = breaks[i - 1] == LINEBREAK_ALLOWBREAK;
+  AddThaiWordBreaks(text, breakBefore);
+  return breakBefore;
 }
 
 const char* UnicodeText::ScriptTag(TextScript s) {
@@ -195,37 +222,6 @@ const char* UnicodeText::ScriptTag(TextScript s) {
     case TextScript::Hangul: return "Hang";
     case TextScript::Inherited: return "Zinh";
     default: return "Zyyy";
-  }
-}
-
-bool UnicodeText::BreaksAnywhere(char32_t c) {
-  TextScript s = ScriptOf(c);
-  return (s == TextScript::Han || s == TextScript::Hiragana || s == TextScript::Katakana) && !(c >= 0xFF01 && c < 0xFF5F);
-}
-
-bool UnicodeText::NoBreakBefore(char32_t c) {
-  switch (c) {
-    case U'!': case U'?': case U',': case U'.': case U':': case U';': case U')': case U']': case U'}':
-    case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011: case 0x3015:
-    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F: case 0xFF3D:
-    case 0xFF5D: case 0x30FC: case 0x30FB: case 0x2019: case 0x201D: case 0x00BB: case 0x2026: case 0x060C:
-    case 0x061F: case 0x061B:
-    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
-    case 0x3087: case 0x308E: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7: case 0x30A9: case 0x30C3:
-    case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x309B: case 0x309C: case 0x309D: case 0x309E:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool UnicodeText::NoBreakAfter(char32_t c) {
-  switch (c) {
-    case U'(': case U'[': case U'{': case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010:
-    case 0x3014: case 0xFF08: case 0xFF3B: case 0xFF5B: case 0x2018: case 0x201C: case 0x00AB:
-      return true;
-    default:
-      return false;
   }
 }
 

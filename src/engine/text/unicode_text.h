@@ -1,11 +1,14 @@
 #pragma once
-// The little Unicode the labels need: UTF-8 in and out, the script of a code
-// point (which font draws it, which shaper HarfBuzz runs), its bidirectional
-// class (where it goes in a right-to-left line) and line-break hints. Tables
-// are coarse block ranges: enough for the game's twenty languages.
+// The Unicode the labels need, answered by the field's libraries: UTF-8 in
+// and out, the script of a code point (HarfBuzz's Unicode functions: which
+// font draws it, which shaper runs), bidirectional classes and embedding
+// levels (FriBidi, the full Unicode bidirectional algorithm), and where a line
+// may break (libunibreak's UAX #14, with libthai's dictionary for Thai words,
+// which are written without spaces).
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,7 +22,7 @@ enum class TextScript : uint8_t {
   Count
 };
 
-// Simplified bidirectional classes (enough for the reordering the labels do).
+// Bidirectional classes, folded to the ones game code asks about.
 enum class BidiClass : uint8_t {
   L,    // left-to-right letter
   R,    // right-to-left letter (Hebrew, Arabic)
@@ -30,7 +33,7 @@ enum class BidiClass : uint8_t {
   CS,   // separators inside numbers: , . : /
   NSM,  // combining mark: takes the class before it
   WS,   // white space
-  ON,   // other neutral
+  ON,   // other neutral (and the explicit embedding controls)
 };
 
 class UnicodeText {
@@ -53,12 +56,16 @@ class UnicodeText {
   // Invisible break hints (zero-width space, soft hyphen): a line may end
   // there; they are never drawn.
   static bool IsBreakHint(char32_t c) { return c == 0x200B || c == 0x00AD; }
-  // Ideographs and kana: a line may break between any two of them.
-  static bool BreaksAnywhere(char32_t c);
-  // Closing punctuation, small kana...: never starts a line.
-  static bool NoBreakBefore(char32_t c);
-  // Opening brackets and quotes: never ends a line.
-  static bool NoBreakAfter(char32_t c);
+
+  // Embedding levels of one paragraph (no line feeds) by the Unicode
+  // bidirectional algorithm; even = left to right. `baseLevel` 0 or 1 is the
+  // paragraph's direction; -1 takes it from the first strong letter and
+  // writes the result back.
+  static std::vector<uint8_t> BidiLevels(std::u32string_view paragraph, int& baseLevel);
+  // For each position i, whether a line may start at i (index 0 is false).
+  // Line feeds are the caller's; `language` ("ja", "zh", "ko"...) tunes the
+  // rules for East Asian text.
+  static std::vector<bool> LineBreaks(std::u32string_view text, std::string_view language);
 };
 
 }  // namespace engine

@@ -106,6 +106,78 @@ TEST(UnicodeTextTest, DecodesAndClassifies) {
   EXPECT_EQ(UnicodeText::BidiOf(U'א'), BidiClass::R);
 }
 
+// Levels of the Unicode bidirectional algorithm for the mixed runs that
+// translated texts hold: digits and "$" values in Arabic, Latin names,
+// brackets around numbers. Even levels read left to right.
+TEST(UnicodeTextTest, BidiLevelsFollowTheUnicodeAlgorithm) {
+  struct Case {
+    std::u32string text;
+    int base;          // asked for; -1: from the first strong letter
+    int resolvedBase;  // what the paragraph became
+    std::vector<uint8_t> levels;
+  };
+  const std::vector<Case> cases = {
+      {U"abc", -1, 0, {0, 0, 0}},
+      {U"سلام", -1, 1, {1, 1, 1, 1}},
+      // Arabic with a number: the digits run left to right inside the line.
+      {U"لديك 25", -1, 1, {1, 1, 1, 1, 1, 2, 2}},
+      // A Latin name inside Arabic: its own left-to-right stretch.
+      {U"من Anna", -1, 1, {1, 1, 1, 2, 2, 2, 2}},
+      // Arabic inside an English line, then a number after it.
+      {U"Win سلام 10", 0, 0, {0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2}},
+      // Brackets pair up (N0) and take the direction of what they enclose.
+      {U"ا (1)", 1, 1, {1, 1, 1, 2, 1}},
+      // A paragraph forced to right to left keeps its Latin letters at level 2.
+      {U"ab", 1, 1, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    int base = c.base;
+    EXPECT_EQ(UnicodeText::BidiLevels(c.text, base), c.levels) << UnicodeText::Encode(c.text);
+    EXPECT_EQ(base, c.resolvedBase) << UnicodeText::Encode(c.text);
+  }
+}
+
+// Where lines may start: UAX #14 for spaces, hyphens, ideographs and
+// punctuation that must not begin a line; the Thai dictionary inside words
+// written without spaces.
+TEST(UnicodeTextTest, LineBreaksFollowUax14AndTheThaiDictionary) {
+  auto starts = [](std::u32string_view text, std::string_view language) {
+    std::vector<size_t> at;
+    const std::vector<bool> breaks = UnicodeText::LineBreaks(text, language);
+    for (size_t i = 0; i < text.size(); ++i)
+      if (breaks[i]) at.push_back(i);
+    return at;
+  };
+  struct Case {
+    std::u32string text;
+    std::string language;
+    std::vector<size_t> starts;
+  };
+  const std::vector<Case> cases = {
+      {U"two words", "en", {4}},
+      {U"Frühlings-blüte", "de", {10}},
+      // Between ideographs and kana, never before "。" or the long-vowel mark.
+      {U"今日の一問。", "ja", {1, 2, 3, 4}},
+      {U"(12) coins!", "en", {5}},
+      // "hello" "thank you" in Thai: one phrase, two words, no space.
+      {U"สวัสดีครับ", "th", {6}},
+      {U"", "en", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(starts(c.text, c.language), c.starts) << UnicodeText::Encode(c.text);
+}
+
+TEST(TextRendererTest, ThaiWrapsBetweenWordsWithoutSpaces) {
+  if (!HaveNoto(TextScript::Thai)) GTEST_SKIP() << "no Noto Sans Thai";
+  TextRenderer text;
+  TextStyle s = Style();
+  const char* phrase = "สวัสดีครับสวัสดีครับ";
+  const Vector2 whole = text.Measure(s, phrase);
+  auto wrapped = text.Render(s, phrase, whole.x * 0.6f);
+  EXPECT_EQ(wrapped->lineCount, 2);
+  // Broken at a word, not cut between letters.
+  EXPECT_TRUE(wrapped->fits);
+}
+
 TEST(TextRendererTest, ShapedArabicDiffersFromUnshaped) {
   if (!HaveNoto(TextScript::Arabic)) GTEST_SKIP() << "no Noto Sans Arabic";
   TextRenderer text;
