@@ -45,6 +45,7 @@
 #include "ui/sfx.h"
 #include "ui/sfx_items.h"
 #include "ui/sfx_list.h"
+#include "support/headless.h"
 
 namespace play_test {
 
@@ -171,14 +172,7 @@ class PlayTest : public ::testing::Test {
   static void Tap(const std::string& path, engine::Vector2 offset = {0, 0}) {
     Node* n = Find(path);
     ASSERT_TRUE(n) << path;
-    const engine::Vector2 at = n->WorldRect().center() + offset;
-    for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
-      engine::InputEvent e;
-      e.type = type;
-      e.position = at;
-      engine::PointerInput::InjectForTests(e);
-      FrameLoop::RunFrame();
-    }
+    test_support::TapNode(n, offset);
   }
   static void Run(float seconds) { FrameLoop::RunSeconds(seconds); }
 

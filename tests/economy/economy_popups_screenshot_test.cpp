@@ -23,6 +23,7 @@
 #include "scenes/board_templates.h"
 #include "scenes/economy_popups.h"
 #include "ui/close_button_popup_screen.h"
+#include "support/headless.h"
 
 using engine::Color;
 using engine::FrameLoop;
@@ -31,11 +32,7 @@ namespace {
 
 constexpr Color SURFACE = Color::Hex(0xFFFCF7);
 
-std::string ShotPath(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(NONOGRAM_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
+using test_support::ShotPath;
 
 class EconomyPopupsScreenshot : public EconomyTest {
  protected:

@@ -43,16 +43,13 @@
 #include "ui/scroll_rect_snap.h"
 #include "ui/sfx.h"
 #include "ui/sfx_list.h"
+#include "support/headless.h"
 
 using namespace engine;
 
 namespace {
 
-std::string ShotPath(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(NONOGRAM_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
+using test_support::ShotPath;
 
 LevelInfo Painting(LevelDifficulty difficulty, int index) { return LevelInfo(GameMode::Default, difficulty, index); }
 

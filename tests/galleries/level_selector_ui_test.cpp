@@ -19,6 +19,7 @@
 #include "menu_test_support.h"
 #include "scenes/main_menu_screen.h"
 #include "ui/canvas_transition_animator.h"
+#include "support/headless.h"
 
 namespace menu_test {
 namespace {
@@ -248,14 +249,7 @@ TEST_F(MenuFlowTest, CancelAndTheDimCloseTheChoiceWithoutCharging) {
     ASSERT_TRUE(target);
     if (std::string(closer).ends_with("Dim")) {
       // Above the sheet, where only the dim is.
-      const engine::Vector2 at{540, 1800};
-      for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
-        engine::InputEvent e;
-        e.type = type;
-        e.position = at;
-        engine::PointerInput::InjectForTests(e);
-        FrameLoop::RunFrame();
-      }
+      test_support::TapAt({540, 1800});
     } else {
       Tap(target);
     }

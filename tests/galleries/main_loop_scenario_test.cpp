@@ -23,23 +23,17 @@
 #include "scenes/main_menu_screen.h"
 #include "scenes/portrait_completion_screen.h"
 #include "ui/canvas_transition_animator.h"
+#include "support/headless.h"
 
 namespace menu_test {
 namespace {
 
-std::string ShotPath(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(NONOGRAM_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
+using test_support::ShotPath;
 
 class MainLoopScenario : public MenuTest {
  protected:
   void SetUp() override {
-    FrameLoop::InitForTests();
-    engine::UiDrawPass::Reset();
-    platform = std::make_unique<engine::HeadlessPlatform>();
-    ASSERT_TRUE(platform->Valid());
+    ASSERT_TRUE(screen.Open());
     MenuTest::SetUp();
     // Frames between the pictures are laid out but not rasterised: the run is long.
     FrameLoop::Init(&fast);
@@ -53,15 +47,14 @@ class MainLoopScenario : public MenuTest {
   }
   void TearDown() override {
     MenuTest::TearDown();
-    FrameLoop::InitForTests();
-    platform.reset();
+    screen.Close();
   }
 
   void Shoot(const std::string& file) {
-    FrameLoop::Init(platform.get());
+    FrameLoop::Init(screen.platform.get());
     FrameLoop::RequestRedraw();
     FrameLoop::RunFrame();
-    EXPECT_TRUE(platform->GetRenderer().SaveScreenshot(ShotPath(file)));
+    EXPECT_TRUE(screen.platform->GetRenderer().SaveScreenshot(ShotPath(file)));
     FrameLoop::Init(&fast);
   }
 
@@ -78,7 +71,7 @@ class MainLoopScenario : public MenuTest {
       }
   }
 
-  std::unique_ptr<engine::HeadlessPlatform> platform;
+  test_support::HeadlessScreen screen;
   engine::testing::TestPlatform fast;
   main_menu_screen::MainMenuScreen menu;
   CompletePortraitUI* completion = nullptr;

@@ -20,26 +20,20 @@
 #include "scenes/main_menu_screen.h"
 #include "scenes/portrait_completion_screen.h"
 #include "ui/canvas_transition_animator.h"
+#include "support/headless.h"
 
 namespace menu_test {
 namespace {
 
-std::string ShotPath(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(NONOGRAM_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
+using test_support::ShotPath;
 
 class MenuScreenshots : public MenuTest {
  protected:
   void SetUp() override {
-    FrameLoop::InitForTests();
-    engine::UiDrawPass::Reset();
-    platform = std::make_unique<engine::HeadlessPlatform>();
-    ASSERT_TRUE(platform->Valid());
-    FrameLoop::Init(platform.get());
+    ASSERT_TRUE(screen.Open());
+    FrameLoop::Init(screen.platform.get());
     MenuTest::SetUp();
-    FrameLoop::Init(platform.get());
+    FrameLoop::Init(screen.platform.get());
     Node* canvasNode = Node::Create("MenuCanvas");
     canvasNode->AddComponent<engine::Canvas>()->sortOrder = 5;
     menu = main_menu_screen::Build(canvasNode);
@@ -47,14 +41,13 @@ class MenuScreenshots : public MenuTest {
   }
   void TearDown() override {
     MenuTest::TearDown();
-    FrameLoop::InitForTests();
-    platform.reset();
+    screen.Close();
   }
 
   void Shoot(const std::string& file) {
     FrameLoop::RequestRedraw();
     FrameLoop::RunFrame();
-    EXPECT_TRUE(platform->GetRenderer().SaveScreenshot(ShotPath(file)));
+    EXPECT_TRUE(screen.platform->GetRenderer().SaveScreenshot(ShotPath(file)));
   }
 
   // The completion screen, the menu hidden behind it, for the second Easy
@@ -73,7 +66,7 @@ class MenuScreenshots : public MenuTest {
     return pictures;
   }
 
-  std::unique_ptr<engine::HeadlessPlatform> platform;
+  test_support::HeadlessScreen screen;
   main_menu_screen::MainMenuScreen menu;
   CompletePortraitUI* completion = nullptr;
 };
@@ -166,7 +159,7 @@ class CompletionPixels {
 TEST_F(MenuScreenshots, TheFirstSectionRingsInFromTheCentreAndStays) {
   const auto pictures = ShowFirstEasyPaintingCompleting(PortraitSection::LowerLeft);
   ASSERT_TRUE(pictures);
-  CompletionPixels pixels(*platform, *completion, pictures->lowRes);
+  CompletionPixels pixels(*screen.platform, *completion, pictures->lowRes);
   const int w = pixels.w(), h = pixels.h();
   const engine::Color empty = pixels.Shown(0, 0), emptyFar = pixels.Shown(w - 1, h - 1);
   const int cx = w / 2 - 1, cy = h / 2 - 1;  // the quadrant's corner at the centre
@@ -190,7 +183,7 @@ TEST_F(MenuScreenshots, TheFirstSectionRingsInFromTheCentreAndStays) {
 TEST_F(MenuScreenshots, ThePaintingFromNothingShowsItsBlockBeforeTheEmergence) {
   const auto pictures = ShowFirstEasyPaintingCompleting(PortraitSection::All);
   ASSERT_TRUE(pictures);
-  CompletionPixels pixels(*platform, *completion, pictures->lowRes);
+  CompletionPixels pixels(*screen.platform, *completion, pictures->lowRes);
   // After the wait, the sound and the single ring (0.875 s), before the emergence 0.5 s later.
   FrameLoop::RunSeconds(0.35f + 1.5f + 0.875f);
   ASSERT_EQ(completion->completePortrait->highResImage->color.a, 0) << "the emergence began too early to tell";

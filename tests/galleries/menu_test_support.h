@@ -31,6 +31,7 @@
 #include "scenes/board_templates.h"
 #include "ui/sfx.h"
 #include "ui/sfx_list.h"
+#include "support/headless.h"
 
 namespace menu_test {
 
@@ -73,17 +74,7 @@ class MenuTest : public FreshStoreTest {
   }
 
   // A press and release on the centre of a node, one frame each.
-  static void Tap(Node* node) {
-    ASSERT_TRUE(node);
-    const engine::Vector2 at = node->WorldRect().center();
-    for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
-      engine::InputEvent e;
-      e.type = type;
-      e.position = at;
-      engine::PointerInput::InjectForTests(e);
-      FrameLoop::RunFrame();
-    }
-  }
+  static void Tap(Node* node) { test_support::TapNode(node); }
   static void Tap(const std::string& path) { Tap(Node::Find(path)); }
   static bool Active(const std::string& path) {
     Node* n = Node::Find(path);

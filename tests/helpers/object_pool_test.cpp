@@ -7,7 +7,9 @@
 
 #include "engine/component.h"
 #include "engine/frame_loop.h"
+#include "engine/log.h"
 #include "engine/node.h"
+#include "engine/object.h"
 #include "engine/template.h"
 
 using engine::FrameLoop;
@@ -97,15 +99,21 @@ TEST_F(ObjectPoolTest, DestroyedCopiesLeaveThePool) {
 }
 
 TEST_F(ObjectPoolTest, CopiesMayOutliveThePool) {
-  std::vector<PooledSquare*> handed;
+  std::vector<engine::Ref<PooledSquare>> handed;
   {
     ObjectPool<PooledSquare> pool(3, squareTemplate, parent);
-    handed = pool.Get(3);
-    for (auto* s : handed) s->node()->SetActive(true);
+    for (auto* s : pool.Get(3)) {
+      s->node()->SetActive(true);
+      handed.emplace_back(s);
+    }
   }
+  engine::Log::Capture log;
+  for (const auto& s : handed) EXPECT_TRUE(s.Get()) << "a copy stays in the scene without its pool";
   Node::Destroy(parent);
-  FrameLoop::RunFrame();  // the copies' destroy handlers find no pool: nothing happens
-  SUCCEED();
+  FrameLoop::RunFrame();  // the copies' destroy handlers find no pool and leave it alone
+  for (const auto& s : handed) EXPECT_FALSE(s.Get());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_EQ(made, 3);
 }
 
 TEST_F(ObjectPoolTest, ATemplateThatMakesNothingIsLoggedNotFatal) {

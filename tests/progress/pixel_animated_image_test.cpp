@@ -47,10 +47,26 @@ TEST(PixelAnimatedImageCompositeTest, OverOperatorWithStraightAlpha) {
   for (const auto& c : cases) ExpectColor(c.expected, PixelAnimatedImage::CompositeColor(c.below, c.above));
 }
 
-TEST(PixelAnimatedImageCompositeTest, IndexHelpersAreRowMajorBottomRowFirst) {
-  EXPECT_EQ(PixelAnimatedImage::FlattenIndex(3, 2, 10), 23);
-  EXPECT_EQ(PixelAnimatedImage::UnravelIndex(23, 7, 10), (engine::Vector2Int{3, 2}));
-  EXPECT_EQ(PixelAnimatedImage::UnravelIndexToVector(9, 7, 10), (engine::Vector2Int{9, 0}));
+// A layer's index names the pixel of the picture at the unravelled (x, y), with
+// y = 0 the bottom row, on a picture that is wider than high.
+TEST_F(PixelAnimatedImageTest, LayerIndicesAddressThePictureBottomRowFirst) {
+  constexpr int W = 4, H = 3;
+  auto* image = Make<PixelAnimatedImage>();
+  image->SetImage(W, H);
+  auto layer = image->CreatePixelLayer();
+  ASSERT_EQ(layer->size(), static_cast<size_t>(W * H));
+  for (int i = 0; i < W * H; ++i) {
+    const engine::Vector2Int at = PixelAnimatedImage::UnravelIndex(i, H, W);
+    EXPECT_EQ(PixelAnimatedImage::FlattenIndex(at.x, at.y, W), i);
+    (*layer)[static_cast<size_t>(i)] = {at.x / 10.f, at.y / 10.f, 0.5f, 1};
+  }
+  image->SetDirty();
+  FrameLoop::RunFrame();
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+      ExpectColor({x / 10.f, y / 10.f, 0.5f, 1}, image->resultTexture()->GetPixel(x, y));
+    }
 }
 
 TEST_F(PixelAnimatedImageTest, WithoutLayersThePictureStaysTransparent) {

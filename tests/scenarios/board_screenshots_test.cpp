@@ -15,16 +15,13 @@
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "../core/board_test_support.h"
+#include "support/headless.h"
 
 namespace {
 
 using engine::FrameLoop;
 
-std::string ShotPath(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(NONOGRAM_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
+using test_support::ShotPath;
 
 // Solves the lower `solvedRows` rows, crosses part of the top row, makes one
 // wrong guess and completes one more row just before the picture is taken.
@@ -53,6 +50,33 @@ void PlayPartly(GameBoard* board, int solvedRows) {
   GameBoard::squareFillActiveMode = SquareFill::Square;
 }
 
+float Luma(engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// On the picture, a filled square is dark ink and a square not yet guessed is
+// light paper, whatever wash or fade lies over it; the row caught mid-flash is left out.
+void ExpectSquaresReadAsPlayed(engine::HeadlessPlatform& platform, GameBoard* board, int flashingRow) {
+  auto shot = platform.GetRenderer().ReadPixels();
+  ASSERT_TRUE(shot);
+  int filled = 0, open = 0;
+  for (int y = 0; y < GameBoard::size.y; ++y) {
+    if (y == flashingRow) continue;
+    for (int x = 0; x < GameBoard::size.x; ++x) {
+      const BoardSquare* square = board->SquareAt(x, y);
+      const engine::Vector2 c = square->node()->WorldRect().center();
+      const float luma = Luma(shot->GetPixel(static_cast<int>(c.x), static_cast<int>(c.y)));
+      if (!square->guessed) {
+        EXPECT_GT(luma, 0.8f) << "open square " << x << ", " << y;
+        ++open;
+      } else if (square->fill == SquareFill::Square) {
+        EXPECT_LT(luma, 0.3f) << "filled square " << x << ", " << y;
+        ++filled;
+      }
+    }
+  }
+  EXPECT_GT(filled, 0);
+  EXPECT_GT(open, 0);
+}
+
 void Shoot(const std::string& picture, PortraitSection section, int solvedRows, const std::string& file) {
   FrameLoop::InitForTests();
   board_test::ResetSharedState();
@@ -77,6 +101,7 @@ void Shoot(const std::string& picture, PortraitSection section, int solvedRows, 
   FrameLoop::RequestRedraw();
   FrameLoop::RunFrame();
   EXPECT_TRUE(platform.GetRenderer().SaveScreenshot(ShotPath(file)));
+  ExpectSquaresReadAsPlayed(platform, board, solvedRows);
   FrameLoop::InitForTests();
   board_test::ResetSharedState();
 }

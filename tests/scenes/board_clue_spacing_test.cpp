@@ -19,6 +19,7 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/renderer.h"
 #include "engine/ui/label.h"
+#include "support/headless.h"
 
 namespace board_test {
 namespace {
@@ -142,9 +143,7 @@ TEST_P(BoardClueSpacing, NeighbouringNumbersStandClearlyApart) {
   FrameLoop::RunFrame();
   auto shot = platform.GetRenderer().ReadPixels();
   ASSERT_TRUE(shot);
-  const std::filesystem::path dir = std::filesystem::path(NONOGRAM_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  EXPECT_TRUE(platform.GetRenderer().SaveScreenshot((dir / ("clues-" + std::string(c.name) + ".png")).string()));
+  EXPECT_TRUE(platform.GetRenderer().SaveScreenshot(test_support::ShotPath("clues-" + std::string(c.name) + ".png")));
 
   const engine::Rect rowArea = board->rowHintsParent->WorldRect();
   const engine::Rect columnArea = board->columnHintsParent->WorldRect();

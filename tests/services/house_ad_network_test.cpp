@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_draw_pass.h"
+#include "support/headless.h"
 
 using engine::Color;
 using engine::FrameLoop;
@@ -167,15 +168,7 @@ class HouseAdvertScreenTest : public AdsFixture {
     AdsFixture::TearDown();
   }
 
-  static void Tap(engine::Vector2 p) {
-    for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
-      engine::InputEvent e;
-      e.type = type;
-      e.position = p;
-      engine::PointerInput::InjectForTests(e);
-    }
-    FrameLoop::RunFrame();
-  }
+  static void Tap(engine::Vector2 p) { test_support::TapAt(p); }
   static engine::Vector2 CentreOf(const Node* node) { return node->WorldRect().center(); }
   void Screenshot(const std::string& name) {
     FrameLoop::RequestRedraw();
