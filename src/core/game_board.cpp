@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/ui/image.h"
 #include "helpers/game_debug.h"
+#include "helpers/singleton.h"
 
 engine::Image* GameBoard::BoardImage() {
   GameBoard* board = instance.Get();
@@ -32,12 +33,11 @@ GameBoard::GuessEvent& GameBoard::OnGuessSquare() {
 }
 
 void GameBoard::Awake() {
-  if (GameBoard* existing = instance.Get(); existing && existing != this) {
+  if (!ClaimSceneInstance(instance, this)) {
     GameDebug::LogError("Multiple gameboards on the scene", this);
     Component::Destroy(this);
     return;
   }
-  instance = this;
   EnsurePool();
 }
 

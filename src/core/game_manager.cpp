@@ -2,6 +2,7 @@
 
 #include "engine/key_value_store.h"
 #include "helpers/game_debug.h"
+#include "helpers/singleton.h"
 #include "progress/level_history.h"
 #include "ui/canvas_transition_animator.h"
 
@@ -11,19 +12,15 @@ void GameManager::SetGameState(::GameState state) {
 }
 
 void GameManager::Awake() {
-  if (GameManager* existing = instance.Get(); existing && existing != this) {
+  if (!ClaimSceneInstance(instance, this)) {
     GameDebug::LogError("Multiple game managers in the scene", this);
     Component::Destroy(this);
-  } else {
-    instance = this;
   }
   // Either way: the history must be there before any level starts.
   LevelHistory::LoadCompletedLevels();
 }
 
-void GameManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void GameManager::OnDestroy() { ReleaseSceneInstance(instance, this); }
 
 void GameManager::GoToMainMenu() {
   SetGameState(::GameState::NoGame);

@@ -21,6 +21,7 @@
 #include "events/nonogram_events_state.h"
 #include "galleries/achievements_manager.h"
 #include "helpers/game_debug.h"
+#include "helpers/singleton.h"
 #include "progress/complete_portrait.h"
 #include "progress/complete_portrait_ui.h"
 #include "progress/result_image.h"
@@ -56,12 +57,11 @@ std::string PictureName(const LevelImagesReference& reference) {
 // --- life cycle ------------------------------------------------------------
 
 void LevelManager::Awake() {
-  if (LevelManager* existing = instance.Get(); existing && existing != this) {
+  if (!ClaimSceneInstance(instance, this)) {
     GameDebug::LogError("Multiple level managers in the scene", this);
     Component::Destroy(this);
     return;
   }
-  instance = this;
   // The rewarded continue of the lose screen gives its life back through here.
   Ads::RewardedKeepPlaying::restoreLifeAndResume = [] {
     RestoreLives(1);

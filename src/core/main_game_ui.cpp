@@ -6,14 +6,14 @@
 #include "engine/node.h"
 #include "engine/ui/particle_effect.h"
 #include "helpers/game_debug.h"
+#include "helpers/singleton.h"
 #include "ui/canvas_transition_animator.h"
 
 void MainGameUI::Awake() {
-  if (MainGameUI* existing = instance.Get(); existing && existing != this) {
+  if (!ClaimSceneInstance(instance, this)) {
     GameDebug::LogWarning("Multiple mainGameUIs in the scene", this);
     return;
   }
-  instance = this;
   registered_ = true;
   transitionAnimator = GetComponent<CanvasTransitionAnimator>();
   startToken_ = LevelManager::onStartGame.Add([this] { OnStartGame(); });
@@ -28,7 +28,7 @@ void MainGameUI::OnDestroy() {
   LevelManager::onStartGame.Remove(startToken_);
   LevelManager::onEndGame.Remove(endToken_);
   LevelManager::onChangeRemaningLife.Remove(lifeToken_);
-  if (instance.Get() == this) instance.Reset();
+  ReleaseSceneInstance(instance, this);
 }
 
 void MainGameUI::SetVisible(bool visible) {

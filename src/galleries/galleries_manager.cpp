@@ -18,6 +18,7 @@
 #include "galleries/gallery_keys.h"
 #include "galleries/gallery_painting_frame.h"
 #include "galleries/gallery_room.h"
+#include "helpers/singleton.h"
 #include "services/rewarded_offers.h"
 #include "ui/scroll_rect_snap.h"
 #include "ui/sfx.h"
@@ -37,12 +38,11 @@ std::optional<LevelInfo> GalleriesManager::levelToBeAdded() const {
 }
 
 void GalleriesManager::Awake() {
-  if (instance && instance.Get() != this) {
+  if (!ClaimSceneInstance(instance, this)) {
     Log::Error("Multiple galleriesManager instances", this);
     engine::Node::Destroy(node());
     return;
   }
-  instance = this;
   RewardedOffers::unlockGalleryRoom = [] {
     if (GalleriesManager* manager = Instance()) manager->AddGallery();
   };

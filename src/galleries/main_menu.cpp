@@ -5,16 +5,14 @@
 #include "core/game_manager.h"
 #include "core/main_game_ui.h"
 #include "helpers/game_debug.h"
+#include "helpers/singleton.h"
 #include "ui/canvas_transition_animator.h"
 #include "ui/canvas_transition_root.h"
 
-void MainMenu::Awake() {
-  if (!instance) instance = this;
-}
+// A second menu stays idle: the first one keeps the screens.
+void MainMenu::Awake() { ClaimSceneInstance(instance, this); }
 
-void MainMenu::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void MainMenu::OnDestroy() { ReleaseSceneInstance(instance, this); }
 
 void MainMenu::GoToScreen(std::string_view menu) {
   GameManager::SetGameState(GameState::NoGame);

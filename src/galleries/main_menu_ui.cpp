@@ -7,16 +7,13 @@
 #include "galleries/level_selector_ui.h"
 #include "galleries/main_menu_painting.h"
 #include "helpers/game_debug.h"
+#include "helpers/singleton.h"
 #include "localization/text_translation.h"
 #include "localization/translation_ids.h"
 #include "ui/canvas_transition_animator.h"
 
 void MainMenuUI::Awake() {
-  if (MainMenuUI* existing = instance.Get(); existing && existing != this) {
-    GameDebug::LogError("Multiple main menu UIs", this);
-    return;
-  }
-  instance = this;
+  if (!ClaimSceneInstance(instance, this)) GameDebug::LogError("Multiple main menu UIs", this);
 }
 
 void MainMenuUI::Start() {
@@ -30,7 +27,7 @@ void MainMenuUI::Start() {
 
 void MainMenuUI::OnDestroy() {
   if (engine::Button* button = bound_.Get()) button->onClick.Remove(startToken_);
-  if (instance.Get() == this) instance.Reset();
+  ReleaseSceneInstance(instance, this);
 }
 
 void MainMenuUI::OnEnable() { ShowStartCaption(); }

@@ -4,6 +4,7 @@
 #include "engine/application.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "helpers/singleton.h"
 
 void FramerateManager::SetNormalFramerate() { engine::Application::SetTargetFrameRate(GameSettings::TargetFramerate); }
 
@@ -12,11 +13,10 @@ void FramerateManager::SetGamePausedFramerate() {
 }
 
 void FramerateManager::Awake() {
-  if (instance && instance.Get() != this) {
+  if (!ClaimSceneInstance(instance, this)) {
     engine::Component::Destroy(this);
     return;
   }
-  instance = this;
   // Only a top-level node can move to the persistent root; a nested one keeps its place.
   if (node() && node()->parent() == engine::SceneManager::SceneRoot()) engine::Node::DontDestroyOnLoad(node());
   pauseToken_ = engine::Application::onApplicationPause().Add([](bool paused) {

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/time.h"
+#include "helpers/singleton.h"
 #include "ui/haptics_manager.h"
 
 namespace {
@@ -51,16 +52,10 @@ bool SFX::PitchCall::operator==(const PitchCall& other) const {
 // --- SFX ---
 
 void SFX::Awake() {
-  if (SFX* existing = instance.Get(); existing && existing != this) {
-    engine::Log::Warning("Multiple SFX instances in the scene", this);
-    return;
-  }
-  instance = this;
+  if (!ClaimSceneInstance(instance, this)) engine::Log::Warning("Multiple SFX instances in the scene", this);
 }
 
-void SFX::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void SFX::OnDestroy() { ReleaseSceneInstance(instance, this); }
 
 void SFX::Play(std::string_view name, bool useDefaultSource, std::optional<float> pitch) {
   SFX* sfx = instance.Get();
