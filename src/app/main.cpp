@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "helpers/game_clock.h"
+#include "localization/language_choice.h"
 #include "scenes/game_scene.h"
 #include "scenes/scenes.h"
 #include "ui/settings_loader.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
 
   // A damaged or unwritable store is handled inside (moved aside / in memory).
   KeyValueStore::SetCurrent(KeyValueStore::OpenFile(dataDir));
+  // The player's language: --language, else the one chosen before, else the device's.
+  if (options.language.empty() || !LanguageChoice::Choose(options.language)) LanguageChoice::ApplyRemembered();
 
   std::unique_ptr<Platform> platform;
   HeadlessPlatform* headless = nullptr;

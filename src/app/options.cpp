@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "helpers/game_clock.h"
+#include "localization/localization_manager.h"
 
 namespace {
 bool ParseInt(const std::string& text, int& out) {
@@ -47,6 +48,12 @@ AppOptions ParseOptions(int argc, char** argv) {
       next(o.scene);
     } else if (arg == "--date") {
       if (next(o.date) && !GameClock::ParseDate(o.date)) o.errors.push_back("--date takes YYYY-MM-DD, a day that exists");
+    } else if (arg == "--language") {
+      if (next(o.language) && !LocalizationManager::FromCode(o.language)) {
+        std::string codes;
+        for (std::string_view code : LocalizationManager::LanguageCode) codes += " " + std::string(code);
+        o.errors.push_back("--language takes one of:" + codes);
+      }
     } else if (arg == "--size") {
       if (next(value)) {
         auto x = value.find('x');
@@ -72,6 +79,7 @@ std::string UsageText() {
          "  --play easy|medium|hard  start a main-mode level directly\n"
          "  --scene NAME          start in a scene (Intro, Onboarding, Game)\n"
          "  --date YYYY-MM-DD     play as if the device's calendar showed that day\n"
+         "  --language CODE       play in this language (en, de, ar, ja, pt-BR...), remembered\n"
          "  --headless            no window: software rendering into memory, fixed time step\n"
          "  --frames N            headless: stop after N frames\n"
          "  --size WxH            headless screen size (default 1080x1920)\n"

@@ -12,6 +12,7 @@ struct AppOptions {
   std::string play;            // "easy", "medium" or "hard": start a main-mode level directly
   std::string scene;           // start in this scene instead of the normal start-up
   std::string date;            // YYYY-MM-DD: the game's calendar day instead of the device's
+  std::string language;        // one of the twenty language codes: chosen over the device's, and remembered
   int width = 1080, height = 1920;  // headless screen size
   bool showHelp = false;
   std::vector<std::string> errors;

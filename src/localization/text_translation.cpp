@@ -34,6 +34,11 @@ void TextTranslation::Awake() {
   }
 }
 
+void TextTranslation::OnEnable() {
+  Translate();
+  languageChanged_ = TranslationManager::onLanguageChanged.Subscribe([this] { Translate(); });
+}
+
 void TextTranslation::Translate() {
   engine::Label* target = nullptr;
   if (type == Type::Text) target = textComponent.Get();
@@ -43,7 +48,11 @@ void TextTranslation::Translate() {
     std::string font;
     if (TranslationManager::GetText(Id(), text, font)) {
       target->text = std::move(text);
-      if (!font.empty()) target->font = font;
+      if (!haveAuthoredFont_) {
+        authoredFont_ = target->font;
+        haveAuthoredFont_ = true;
+      }
+      target->font = font.empty() ? authoredFont_ : font;
     } else {
       const TranslationScriptableFile* table = TranslationScriptableFile::Instance();
       if (engine::Application::isDevelopmentBuild() && table && table->debugMissingIds) {

@@ -4,6 +4,10 @@
 // that put numbers into a translated text wait for OnFinishTranslation (or
 // check finishedTranslation), read Text(), fill the marks and SetText back.
 //
+// While enabled it also follows the player's language choice: a change of
+// language translates it again (and raises OnFinishTranslation again, so
+// filled-in values are filled anew).
+//
 // A missing id leaves the label's own text; a development build also turns
 // the label magenta so the gap shows.
 #include <string>
@@ -47,5 +51,12 @@ class TextTranslation : public engine::Component {
  protected:
   // Without targets set, picks up the label on the same node.
   void Awake() override;
-  void OnEnable() override { Translate(); }
+  void OnEnable() override;
+  void OnDisable() override { languageChanged_.Reset(); }
+
+ private:
+  engine::Event<>::Subscription languageChanged_;
+  // The label's own font, back when a language names none.
+  std::string authoredFont_;
+  bool haveAuthoredFont_ = false;
 };

@@ -6,7 +6,13 @@
 //   TranslationManager::GetText("play")                           -> "Play"
 //   TranslationManager::GetText("cost-win", "$", {100, 200})      -> "Cost 100 · Win 200"
 //
-// A missing id gives the empty text and the warning: text "id" not found.
+// A text missing in the chosen language (a short row, an empty cell) is the
+// English one; an id missing everywhere gives the empty text and the
+// warning: text "id" not found.
+//
+// The player may choose another language (--language, the settings screen):
+// SetLanguage changes the column and tells onLanguageChanged, and labels
+// that translate themselves follow.
 #include <concepts>
 #include <initializer_list>
 #include <memory>
@@ -16,6 +22,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/event.h"
 
 struct Language;
 
@@ -30,6 +38,15 @@ class TranslationManager {
   static TranslationManager& Instance();
   static void Init();
   void LoadSystemLanguage();
+
+  // Chooses the column of `code` ("de", "pt-BR"; case does not matter), else
+  // the first of its language ("pt-AO" -> the first "pt" column). False, with
+  // a warning and nothing changed, when the table has neither.
+  static bool SetLanguage(std::string_view code);
+  // The chosen column's code ("en" without a table).
+  static std::string CurrentLanguageCode();
+  // Raised after SetLanguage changed the column.
+  inline static engine::Event<> onLanguageChanged;
 
   static std::string GetText(std::string_view id);
   // True with the text and the language's label font (may be empty); false
@@ -75,6 +92,8 @@ class TranslationManager {
 
   // The chosen language, or null when the table could not be loaded.
   static const Language* CurrentLanguage();
+  // The column `code` would choose (as SetLanguage), or -1.
+  static int FindLanguage(std::string_view code);
 
   // Forgets the manager so the next use chooses the language again (tests).
   static void Reset();

@@ -7,6 +7,10 @@
 //   play<TAB>Play<TAB>Jouer
 //   # a comment line
 //   welcome<TAB>Hello\nthere<TAB>Bonjour
+//
+// Column headers may be codes in any case or English language names ("EN ",
+// "pt-br", "French"): the import turns them into the code table's form
+// ("en", "pt-BR", "fr").
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +35,14 @@ struct Language {
   std::vector<KeyValueString> items;  // in file order
 };
 
+// The table as the game reads it at start, from any text: never fails and
+// never throws. Every fault is one log line naming its line: an empty file or
+// header gives no languages; an empty or unknown header cell is logged; a row
+// with more texts than languages (a stray tab) is skipped whole; a short row
+// or an empty cell leaves those languages without the text, so lookups show
+// the English one instead. A carriage return at a line's end is dropped.
+std::vector<Language> ImportTranslationTable(std::string_view translationFile);
+
 class TranslationScriptableFile {
  public:
   static constexpr std::string_view FILE_NAME = "TranslationFile";
@@ -53,9 +65,20 @@ class TranslationScriptableFile {
   static TranslationScriptableFile* Instance();
   static const std::vector<Language>* Languages();
 
+  // The authoring import: parses `translationFile`, gives the languages their
+  // code-table codes and merges them into `languages`. A file that does not
+  // parse leaves the table as it was.
+  void Load(std::string_view translationFile);
   // Parses the text form. nullopt (and an error line) when a row has more
   // text cells than the header has languages: nothing of such a file is used.
   static std::optional<std::vector<Language>> LoadFromFile(std::string_view translationFile);
+  // Each language's code becomes the code table's form, found by code and
+  // then by English name; "NOT FOUND - " + the code when neither matches.
+  static void SetLanguageCode(std::vector<Language>& languages);
+  // New languages are appended whole; texts of a language the table has
+  // replace the same id in place or are appended. Nothing is ever removed,
+  // and fonts already set stay.
+  void AddNewLanguagesToList(std::vector<Language> newLanguages);
 
   // Holds `table` instead of the shipped asset (tests, tools); null forgets
   // it, so the next access loads the asset again.

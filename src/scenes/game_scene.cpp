@@ -52,6 +52,7 @@
 #include "services/ads_manager.h"
 #include "services/remote_config_manager.h"
 #include "ui/canvas_transition_animator.h"
+#include "scenes/language_fonts.h"
 #include "ui/framerate_manager.h"
 #include "ui/popup_screen.h"
 #include "ui/popup_transition.h"
@@ -483,6 +484,7 @@ void Build() {
   Node* managers = Node::Create("Managers");
   managers->AddComponent<SFX>();
   auto* gameManager = managers->AddComponent<GameManager>();
+  language_fonts::AddManagers(managers);
   // On its own top-level node, which it keeps across scene loads.
   Node::Create("FramerateManager")->AddComponent<FramerateManager>();
 

@@ -12,6 +12,7 @@
 #include "economy/prefs.h"
 #include "events/event_keys.h"
 #include "galleries/gallery_keys.h"
+#include "localization/language_choice.h"
 #include "progress/level_history.h"
 #include "progress/onboarding_keys.h"
 #include "services/service_keys.h"
@@ -33,6 +34,7 @@ TEST(StoredKeysTest, ConstantsHoldTheStoredTexts) {
       {NonogramEventsStateKeys::PREFS_EVENT_CURRENT_LEVEL_STAGE, "curlevel-{0}"},
       {NonogramEventPostcardKeys::PLAYED_COMPLETED_LEVEL_ANIMATION, "postcard-win-anim-{0},{1},{2}"},
       {ConsentScreenKeys::CONSENT_PREF_KEY, "ads-consent"},
+      {LocalizationKeys::PREFS_LANGUAGE, "language"},
       {LocalSavedKeys::KEYWORDS, "keywords"},
       {LocalSavedKeys::FIRST_OPEN, "first_open_date"},
       {LocalSavedKeys::LAST_OPEN, "last_open_date"},

@@ -71,9 +71,10 @@ TEST_F(TranslationManagerTest, TheLanguageFollowsTheDeviceLocale) {
       {"en_US", 0, "LANGUAGE - Regional language not supported, using world version instead: en"},
       {"fr_FR", 3, "LANGUAGE - Regional language not supported, using world version instead: fr"},
       {"fr", 3, "LANGUAGE - Language supported"},
-      // Regional columns are kept as "pt-BR": the lower-case system code never
-      // matches them whole, so the first Portuguese column is taken.
-      {"pt_PT", 1, "LANGUAGE - Regional language not supported, using world version instead: pt"},
+      // Codes compare without regard to case: pt_PT finds the column "pt-PT".
+      {"pt_PT", 2, "LANGUAGE - Language supported"},
+      {"pt_BR", 1, "LANGUAGE - Language supported"},
+      {"pt_AO", 1, "LANGUAGE - Regional language not supported, using world version instead: pt"},
       {"sw_KE", 0, "LANGUAGE - Language not supported"},
   };
   for (const Case& c : cases) {
@@ -98,18 +99,51 @@ TEST_F(TranslationManagerTest, TheLanguageIsChosenOncePerRun) {
 
 TEST_F(TranslationManagerTest, AMissingIdGivesTheEmptyTextAndAWarning) {
   UseLocale("fr_FR");
-  for (const std::string id : {"play", "", "HELLO", "nothing"}) {
+  for (const std::string id : {"", "HELLO", "nothing"}) {
     SCOPED_TRACE(id);
     engine::Log::Capture capture;
-    EXPECT_EQ(TranslationManager::GetText(id), "");  // no fall-back to English
+    EXPECT_EQ(TranslationManager::GetText(id), "");
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "text \"" + id + "\" not found"));
   }
   std::string text = "x", font = "y";
-  EXPECT_FALSE(TranslationManager::GetText("play", text, font));
+  EXPECT_FALSE(TranslationManager::GetText("nothing", text, font));
   EXPECT_TRUE(text.empty());
   EXPECT_TRUE(font.empty());
   EXPECT_TRUE(TranslationManager::GetText("hello", text, font));
   EXPECT_EQ(font, "NotoSerif");
+}
+
+// A gap in a language's column shows the English text, in that language's
+// font, rather than an id or nothing.
+TEST_F(TranslationManagerTest, ATextMissingInTheLanguageIsTheEnglishOne) {
+  UseLocale("fr_FR");
+  engine::Log::Capture capture;
+  std::string text, font;
+  EXPECT_TRUE(TranslationManager::GetText("play", text, font));
+  EXPECT_EQ(text, "Play");
+  EXPECT_EQ(font, "NotoSerif");
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(TranslationManagerTest, TheChosenLanguageReplacesTheDevicesAndIsAnnounced) {
+  UseLocale("fr_FR");
+  int announced = 0;
+  auto subscription = TranslationManager::onLanguageChanged.Subscribe([&] { ++announced; });
+  struct Case {
+    std::string code;
+    bool chosen;
+    std::string column;
+  };
+  const Case cases[] = {
+      {"PT-pt", true, "pt-PT"}, {"pt-AO", true, "pt-BR"}, {"en", true, "en"}, {"xx", false, "en"}, {"", false, "en"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(TranslationManager::SetLanguage(c.code), c.chosen);
+    EXPECT_EQ(TranslationManager::CurrentLanguageCode(), c.column);
+  }
+  EXPECT_EQ(announced, 3);
+  EXPECT_TRUE(TranslationManager::SetLanguage("en"));  // no change: no announcement
+  EXPECT_EQ(announced, 3);
 }
 
 TEST_F(TranslationManagerTest, WithoutATableEveryLookupIsEmpty) {
@@ -155,6 +189,29 @@ TEST_F(TranslationManagerTest, LabelsTranslateThemselvesEachTimeTheyAreEnabled) 
   node->SetActive(true);
   EXPECT_EQ(label->text, "hello in fr");
   EXPECT_EQ(finished, 1);  // the first translation ran before anybody listened
+}
+
+TEST_F(TranslationManagerTest, EnabledLabelsFollowAChangeOfLanguage) {
+  UseLocale("fr_FR");
+  engine::Node* node = engine::Node::Create("Label");
+  auto* label = node->AddComponent<engine::Label>();
+  label->font = "Authored";
+  auto* translation = node->AddComponent<TextTranslation>("hello");
+  int finished = 0;
+  translation->OnFinishTranslation.Add([&] { ++finished; });
+  EXPECT_EQ(label->font, "NotoSerif");
+  TranslationManager::SetLanguage("pt-BR");
+  EXPECT_EQ(label->text, "hello in pt-BR");
+  EXPECT_EQ(label->font, "Authored");  // the language names no font: the label's own comes back
+  EXPECT_EQ(finished, 1);              // so that filled-in values are filled anew
+  node->SetActive(false);
+  TranslationManager::SetLanguage("en");
+  EXPECT_EQ(label->text, "hello in pt-BR");  // a hidden label translates when shown again
+  node->SetActive(true);
+  EXPECT_EQ(label->text, "hello in en");
+  engine::Node::Destroy(node);
+  engine::FrameLoop::RunFrames(1);
+  TranslationManager::SetLanguage("fr");  // nobody left to call
 }
 
 TEST_F(TranslationManagerTest, AMissingIdKeepsTheLabelsTextAndMarksItInDevelopment) {

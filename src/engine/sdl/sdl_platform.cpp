@@ -168,15 +168,32 @@ RuntimePlatform SdlPlatform::Kind() const {
 #endif
 }
 
+namespace {
+
+// A POSIX locale ("de_DE.UTF-8@euro") as "de-DE"; empty for "C", "POSIX" or nothing.
+std::string FromPosixLocale(const char* value) {
+  if (!value) return {};
+  std::string locale(value);
+  locale = locale.substr(0, locale.find_first_of(".@:"));
+  if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+  std::replace(locale.begin(), locale.end(), '_', '-');
+  return locale;
+}
+
+}  // namespace
+
 std::string SdlPlatform::Locale() const {
+  // The categories that override LANG come first, as every desktop program reads them.
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES"})
+    if (std::string locale = FromPosixLocale(SDL_getenv(variable)); !locale.empty()) return locale;
   SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (!locales) return {};
   std::string result;
-  if (locales[0].language) {
+  if (locales && locales[0].language) {
     result = locales[0].language;
     if (locales[0].country && *locales[0].country) result += std::string("-") + locales[0].country;
   }
-  SDL_free(locales);
+  if (locales) SDL_free(locales);
+  if (result.empty() || result == "C" || result == "POSIX") result = FromPosixLocale(SDL_getenv("LANG"));
   return result;
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The localization managers of the Game scene and the fonts of the twenty
+// languages: the system's Noto face for Arabic, Devanagari, Thai and each of
+// the CJK languages, Noto Sans for the rest.
+namespace engine {
+class Node;
+}
+
+namespace language_fonts {
+// Adds LocalizationManager and FontManager to `managers`, registers the
+// faces found (one log line per face that is missing: its language is then
+// drawn in the bundled Noto Sans) and hands each table language its font.
+void AddManagers(engine::Node* managers);
+}  // namespace language_fonts
