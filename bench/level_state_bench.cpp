@@ -27,8 +27,8 @@ Level BigLevel(uint32_t seed) {
   engine::Random::InitState(seed);
   Level level;
   level.size = {15, 15};
-  level.squares.assign(15, std::vector<bool>(15, true));
-  for (auto& column : level.squares)
+  level.emptyCells.assign(15, std::vector<bool>(15, true));
+  for (auto& column : level.emptyCells)
     for (size_t y = 0; y < column.size(); ++y) column[y] = engine::Random::Range(0, 2) == 0;
   return level;
 }

@@ -88,22 +88,22 @@ void GameBoard::BuildLevel(Level newLevel, bool addCrosses, bool autoComplete_, 
 
 namespace {
 
-// The board picture's rectangle: C its bottom-left corner on the screen, s the
-// screen pixels per layout unit there, R its size in layout units.
+// The board picture's rectangle on the screen: its bottom-left corner, the
+// screen pixels per layout unit there, and its size in layout units.
 struct BoardFrame {
-  engine::Vector2 C;
-  float s = 1;
-  engine::Vector2 R;
+  engine::Vector2 corner;
+  float scale = 1;
+  engine::Vector2 size;
 };
 
 BoardFrame FrameOf(const engine::Node* boardNode) {
   BoardFrame f;
   if (!boardNode) return f;
   const engine::LayoutTransform t = boardNode->WorldTransform();
-  f.R = boardNode->LocalSize();
-  f.s = t.scale.x;
+  f.size = boardNode->LocalSize();
+  f.scale = t.scale.x;
   const engine::Rect world = boardNode->WorldRect();
-  f.C = world.center() - f.R * f.s * 0.5f;
+  f.corner = world.center() - f.size * f.scale * 0.5f;
   return f;
 }
 
@@ -115,7 +115,7 @@ void GameBoard::SetBoard(const Level& lvl) {
   const BoardFrame f = FrameOf(picture ? picture->node() : node());
   const int w = std::max(0, lvl.size.x);
   const int h = std::max(0, lvl.size.y);
-  squareSize = {w > 0 ? f.R.x / static_cast<float>(w) : 0.f, h > 0 ? f.R.y / static_cast<float>(h) : 0.f};
+  squareSize = {w > 0 ? f.size.x / static_cast<float>(w) : 0.f, h > 0 ? f.size.y / static_cast<float>(h) : 0.f};
 
   EnsurePool();
   squares.assign(static_cast<size_t>(w), std::vector<engine::Ref<BoardSquare>>(static_cast<size_t>(h)));
@@ -132,14 +132,14 @@ void GameBoard::SetBoard(const Level& lvl) {
       BoardSquare* square = taken[next++];
       engine::Node* n = square->node();
       n->rect.sizeDelta = squareSize;
-      n->SetWorldPosition(f.C + engine::Vector2{(static_cast<float>(x) + 0.5f) * squareSize.x * f.s,
-                                                (static_cast<float>(y) + 0.5f) * squareSize.y * f.s});
+      n->SetWorldPosition(f.corner + engine::Vector2{(static_cast<float>(x) + 0.5f) * squareSize.x * f.scale,
+                                                (static_cast<float>(y) + 0.5f) * squareSize.y * f.scale});
       squares[static_cast<size_t>(x)][static_cast<size_t>(y)] = square;
       square->gameBoard = this;
       square->position = {x, y};
       // A board built without a reset first still starts from unrevealed squares.
       if (square->guessed) square->ClearSquare();
-      square->SetSquareFill(lvl.squares[static_cast<size_t>(x)][static_cast<size_t>(y)] ? SquareFill::Cross
+      square->SetSquareFill(lvl.emptyCells[static_cast<size_t>(x)][static_cast<size_t>(y)] ? SquareFill::Cross
                                                                                            : SquareFill::Square);
     }
   }
@@ -151,53 +151,46 @@ void GameBoard::SetBoard(const Level& lvl) {
   }
 }
 
-void GameBoard::SetColumnsHints(const Level& lvl) {
-  columnSquareSequences = LevelReader::GetColumnsHints(lvl);
-  DestroyHints(columnHints);
-  engine::Image* picture = boardImage.Get();
-  const BoardFrame f = FrameOf(picture ? picture->node() : node());
-  const GameBoardSize boardSize = lvl.size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
-  const float cellW = lvl.size.x > 0 ? f.R.x / static_cast<float>(lvl.size.x) : 0.f;
-  engine::Node* parent = columnHintsParent ? columnHintsParent.Get() : node();
-  columnHints.reserve(columnSquareSequences.size());
-  for (size_t x = 0; x < columnSquareSequences.size(); ++x) {
-    RowHint* hint = columnHintTemplate.Instantiate(parent);
-    if (!hint) {
-      GameDebug::LogError("The board has no column clue template", this);
-      columnHints.clear();
-      return;
-    }
-    engine::Node* n = hint->node();
-    n->rect.sizeDelta = {cellW, hintSize * f.R.y};
-    n->SetWorldPosition({f.C.x + (static_cast<float>(x) + 0.5f) * cellW * f.s, f.C.y + f.R.y * f.s + 10});
-    hint->SetNumbers(columnSquareSequences[x], boardSize);
-    n->SetActive(true);
-    columnHints.emplace_back(hint);
-  }
-}
+void GameBoard::SetColumnsHints(const Level& lvl) { SetHints(lvl, HintAxis::Columns); }
 
-void GameBoard::SetRowsHints(const Level& lvl) {
-  rowSquareSequences = LevelReader::GetRowsHints(lvl);
-  DestroyHints(rowHints);
+void GameBoard::SetRowsHints(const Level& lvl) { SetHints(lvl, HintAxis::Rows); }
+
+// One clue per column above the picture, or per row left of it, each as wide
+// (or high) as its line of squares.
+void GameBoard::SetHints(const Level& lvl, HintAxis axis) {
+  const bool columns = axis == HintAxis::Columns;
+  std::vector<SquareSequence>& sequences = columns ? columnSquareSequences : rowSquareSequences;
+  std::vector<engine::Ref<RowHint>>& hints = columns ? columnHints : rowHints;
+  sequences = columns ? LevelReader::GetColumnsHints(lvl) : LevelReader::GetRowsHints(lvl);
+  DestroyHints(hints);
   engine::Image* picture = boardImage.Get();
   const BoardFrame f = FrameOf(picture ? picture->node() : node());
   const GameBoardSize boardSize = lvl.size.x == 10 ? GameBoardSize::s10x10 : GameBoardSize::s15x15;
-  const float cellH = lvl.size.y > 0 ? f.R.y / static_cast<float>(lvl.size.y) : 0.f;
-  engine::Node* parent = rowHintsParent ? rowHintsParent.Get() : node();
-  rowHints.reserve(rowSquareSequences.size());
-  for (size_t y = 0; y < rowSquareSequences.size(); ++y) {
-    RowHint* hint = rowHintTemplate.Instantiate(parent);
+  const int lines = columns ? lvl.size.x : lvl.size.y;
+  const float cell = lines > 0 ? (columns ? f.size.x : f.size.y) / static_cast<float>(lines) : 0.f;
+  const engine::Ref<engine::Node>& parentRef = columns ? columnHintsParent : rowHintsParent;
+  engine::Node* parent = parentRef ? parentRef.Get() : node();
+  engine::Template<RowHint>& hintTemplate = columns ? columnHintTemplate : rowHintTemplate;
+  hints.reserve(sequences.size());
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    RowHint* hint = hintTemplate.Instantiate(parent);
     if (!hint) {
-      GameDebug::LogError("The board has no row clue template", this);
-      rowHints.clear();
+      GameDebug::LogError(columns ? "The board has no column clue template" : "The board has no row clue template", this);
+      hints.clear();
       return;
     }
     engine::Node* n = hint->node();
-    n->rect.sizeDelta = {hintSize * f.R.x, cellH};
-    n->SetWorldPosition({f.C.x - 10 - 0.5f * hintSize * f.R.x * f.s, f.C.y + (static_cast<float>(y) + 0.5f) * cellH * f.s});
-    hint->SetNumbers(rowSquareSequences[y], boardSize);
+    const float along = (static_cast<float>(i) + 0.5f) * cell * f.scale;
+    if (columns) {
+      n->rect.sizeDelta = {cell, hintSize * f.size.y};
+      n->SetWorldPosition({f.corner.x + along, f.corner.y + f.size.y * f.scale + 10});
+    } else {
+      n->rect.sizeDelta = {hintSize * f.size.x, cell};
+      n->SetWorldPosition({f.corner.x - 10 - 0.5f * hintSize * f.size.x * f.scale, f.corner.y + along});
+    }
+    hint->SetNumbers(sequences[i], boardSize);
     n->SetActive(true);
-    rowHints.emplace_back(hint);
+    hints.emplace_back(hint);
   }
 }
 
@@ -305,13 +298,13 @@ void GameBoard::Press(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace) 
 BoardSquare* GameBoard::GetAutocorrectedSquare(BoardSquare* boardSquare, BoardSquareSafeSpace safeSpace) {
   const int x = boardSquare->position.x;
   const int y = boardSquare->position.y;
-  const int W = static_cast<int>(squares.size());
-  const int H = W > 0 ? static_cast<int>(squares[0].size()) : 0;
+  const int width = static_cast<int>(squares.size());
+  const int height = width > 0 ? static_cast<int>(squares[0].size()) : 0;
   GameDebug::Log("Autocorrect press on [" + std::to_string(x) + ", " + std::to_string(y) + "]", this);
   engine::Vector2Int cell{x, y};
-  if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Right) && x < W - 1) cell = {x + 1, y};
+  if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Right) && x < width - 1) cell = {x + 1, y};
   else if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Left) && x > 0) cell = {x - 1, y};
-  else if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Top) && y < H - 1) cell = {x, y + 1};
+  else if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Top) && y < height - 1) cell = {x, y + 1};
   else if (HasSafeSpace(safeSpace, BoardSquareSafeSpace::Bottom) && y > 0) cell = {x, y - 1};
   BoardSquare* neighbour = SquareAt(cell.x, cell.y);
   if (neighbour && neighbour->fill == squareFillActiveMode && !neighbour->guessed) return neighbour;

@@ -76,6 +76,8 @@ class GameBoard : public engine::Component {
   void SetBoard(const Level& level);
   void SetColumnsHints(const Level& level);
   void SetRowsHints(const Level& level);
+  enum class HintAxis { Columns, Rows };
+  void SetHints(const Level& level, HintAxis axis);
   void ResetBoard();
   void ClearBoard();
 

@@ -9,7 +9,7 @@ Level::Level(int width, int height, const std::vector<engine::Color>& source) {
   width = std::max(0, width);
   height = std::max(0, height);
   size = {width, height};
-  squares.assign(static_cast<size_t>(width), std::vector<bool>(static_cast<size_t>(height), true));
+  emptyCells.assign(static_cast<size_t>(width), std::vector<bool>(static_cast<size_t>(height), true));
   pixels.assign(static_cast<size_t>(width), std::vector<engine::Color>(static_cast<size_t>(height), engine::Color::White()));
 
   const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -23,7 +23,7 @@ Level::Level(int width, int height, const std::vector<engine::Color>& source) {
       const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
       if (i >= source.size()) continue;
       const engine::Color& c = source[i];
-      squares[x][y] = c.a > 0;
+      emptyCells[x][y] = c.a > 0;
       pixels[x][y] = c.WithAlpha(1);
     }
   }

@@ -19,7 +19,7 @@ class Level {
 
   // true: the cell is empty in the solution (to be crossed);
   // false: the cell is a solution square (to be filled).
-  SquareGrid squares;
+  SquareGrid emptyCells;
   PixelGrid pixels;
   engine::Vector2Int size;
 };

@@ -10,8 +10,8 @@ namespace {
 
 // Cells outside the grid read as empty, so a clue of a short grid stays sane.
 bool IsEmpty(const Level& level, int x, int y) {
-  if (x < 0 || y < 0 || static_cast<size_t>(x) >= level.squares.size()) return true;
-  const auto& column = level.squares[static_cast<size_t>(x)];
+  if (x < 0 || y < 0 || static_cast<size_t>(x) >= level.emptyCells.size()) return true;
+  const auto& column = level.emptyCells[static_cast<size_t>(x)];
   if (static_cast<size_t>(y) >= column.size()) return true;
   return column[static_cast<size_t>(y)];
 }

@@ -11,7 +11,7 @@ LevelState::LevelState(const Level& lvl, bool autoComplete_, int lives_)
   marks.assign(cells, MarkChar(SquareMark::Unknown));
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y) {
-      const auto& column = lvl.squares[static_cast<size_t>(x)];
+      const auto& column = lvl.emptyCells[static_cast<size_t>(x)];
       // A false cell is a solution square.
       const bool square = static_cast<size_t>(y) < column.size() && !column[static_cast<size_t>(y)];
       solution[IndexOf({x, y})] = square ? '1' : '0';
@@ -120,17 +120,17 @@ void LevelState::Restart(int lives_) {
 Level LevelState::AsLevel() const {
   Level lvl;
   lvl.size = {width, height};
-  lvl.squares.assign(static_cast<size_t>(width), std::vector<bool>(static_cast<size_t>(height), true));
+  lvl.emptyCells.assign(static_cast<size_t>(width), std::vector<bool>(static_cast<size_t>(height), true));
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y)
-      lvl.squares[static_cast<size_t>(x)][static_cast<size_t>(y)] = SolutionAt({x, y}) == SquareFill::Cross;
+      lvl.emptyCells[static_cast<size_t>(x)][static_cast<size_t>(y)] = SolutionAt({x, y}) == SquareFill::Cross;
   return lvl;
 }
 
 bool LevelState::SameSolution(const Level& lvl) const {
-  if (lvl.size.x != width || lvl.size.y != height || lvl.squares.size() != static_cast<size_t>(width)) return false;
+  if (lvl.size.x != width || lvl.size.y != height || lvl.emptyCells.size() != static_cast<size_t>(width)) return false;
   for (int x = 0; x < width; ++x) {
-    const auto& column = lvl.squares[static_cast<size_t>(x)];
+    const auto& column = lvl.emptyCells[static_cast<size_t>(x)];
     if (column.size() != static_cast<size_t>(height)) return false;
     for (int y = 0; y < height; ++y)
       if ((SolutionAt({x, y}) == SquareFill::Cross) != column[static_cast<size_t>(y)]) return false;

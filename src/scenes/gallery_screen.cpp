@@ -26,6 +26,7 @@
 #include "galleries/gallery_painting_frame.h"
 #include "galleries/gallery_room.h"
 #include "localization/text_translation.h"
+#include "localization/translation_ids.h"
 #include "localization/translation_manager.h"
 #include "scenes/board_art.h"
 #include "scenes/economy_popups.h"
@@ -256,7 +257,7 @@ Gallery* BuildGalleryView(Node* parent, const Options& options) {
   // Top bar.
   gallery->backButton = game_ui::RoundButton(root, "Back", {0, 1}, {48 + 66, -TOP_BAR_Y}, 132, "icon-back");
   Node* title = Place(root, "Title", {0.5f, 1}, {0, -TOP_BAR_Y}, {560, 100});
-  TranslatedLabel(title, "Text", "artg", 64, true, palette::INK);
+  TranslatedLabel(title, "Text", TranslationIds::ARTG, 64, true, palette::INK);
   economy_popups::BalanceChip(root, "Balance", 1, 1, -48 - 130, -TOP_BAR_Y, 96);
 
   // The rooms, one page each.

@@ -150,7 +150,7 @@ TEST_F(LevelContentTest, PngWriterAndLoaderKeepTheColourOfTransparentPixels) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(back->GetPixel(x, y), t.GetPixel(x, y)) << x << "," << y;
   // And the level read from it keeps those colours on its solution squares.
   const Level level = LevelReader::GetLevelFromTexture2D(*back);
-  EXPECT_FALSE(level.squares[0][0]);
+  EXPECT_FALSE(level.emptyCells[0][0]);
   EXPECT_EQ(level.pixels[0][0], engine::Color::FromBytes(200, 30, 40, 255));
   fs::remove(path);
 }
@@ -192,11 +192,11 @@ TEST_F(LevelContentTest, TutorialPictureFitsItsStages) {
   std::set<std::pair<int, int>> covered;
   for (const auto& stage : fill)
     for (auto [x, y] : stage) {
-      EXPECT_FALSE(level.squares[x][y]) << x << "," << y;
+      EXPECT_FALSE(level.emptyCells[x][y]) << x << "," << y;
       covered.insert({x, y});
     }
   for (auto [x, y] : cross) {
-    EXPECT_TRUE(level.squares[x][y]) << x << "," << y;
+    EXPECT_TRUE(level.emptyCells[x][y]) << x << "," << y;
     covered.insert({x, y});
   }
   EXPECT_EQ(covered.size(), 25u);

@@ -38,9 +38,9 @@ TEST(LevelReaderTest, AlphaZeroIsASolutionSquareAndAnyPositiveAlphaIsEmpty) {
   t.SetPixel(2, 0, Color(0.9f, 0.8f, 0.7f, 1.f));
   const Level level = LevelReader::GetLevelFromTexture2D(t);
   ASSERT_EQ(level.size, engine::Vector2Int(3, 1));
-  EXPECT_FALSE(level.squares[0][0]);
-  EXPECT_TRUE(level.squares[1][0]);
-  EXPECT_TRUE(level.squares[2][0]);
+  EXPECT_FALSE(level.emptyCells[0][0]);
+  EXPECT_TRUE(level.emptyCells[1][0]);
+  EXPECT_TRUE(level.emptyCells[2][0]);
   // The colour of a transparent cell is part of the picture; alpha becomes 1.
   EXPECT_EQ(level.pixels[0][0], Color(0.2f, 0.4f, 0.6f, 1.f));
   EXPECT_EQ(level.pixels[1][0], Color(0.7f, 0.1f, 0.3f, 1.f));
@@ -58,11 +58,11 @@ TEST(LevelReaderTest, WholePictureKeepsBottomRowAsRowZero) {
   });
   const Level level = LevelReader::GetLevelFromTexture2D(t);
   ASSERT_EQ(level.size, engine::Vector2Int(4, 4));
-  EXPECT_FALSE(level.squares[0][0]);
-  EXPECT_FALSE(level.squares[2][0]);
-  EXPECT_TRUE(level.squares[3][0]);
-  EXPECT_FALSE(level.squares[3][3]);
-  EXPECT_TRUE(level.squares[0][3]);
+  EXPECT_FALSE(level.emptyCells[0][0]);
+  EXPECT_FALSE(level.emptyCells[2][0]);
+  EXPECT_TRUE(level.emptyCells[3][0]);
+  EXPECT_FALSE(level.emptyCells[3][3]);
+  EXPECT_TRUE(level.emptyCells[0][3]);
   EXPECT_EQ(level.pixels[3][1], PositionColour(3, 1));
 
   const auto rows = LevelReader::GetRowsHints(level);
@@ -124,7 +124,7 @@ TEST_P(LevelReaderQuadrantTest, ReadsTheQuadrantBlockFromItsOrigin) {
   for (int y = 0; y < level.size.y; ++y)
     for (int x = 0; x < level.size.x; ++x) {
       const int px = c.origin.x + x, py = c.origin.y + y;
-      ASSERT_EQ(level.squares[x][y], (px * 7 + py * 3) % 5 != 0) << x << "," << y;
+      ASSERT_EQ(level.emptyCells[x][y], (px * 7 + py * 3) % 5 != 0) << x << "," << y;
       ASSERT_EQ(level.pixels[x][y], Color(px / 64.f, py / 64.f, 0.25f, 1.f)) << x << "," << y;
     }
 }
@@ -162,7 +162,7 @@ TEST(LevelReaderTest, OddPictureLeavesLastColumnAndRowOut) {
 
 TEST(LevelReaderTest, BlackAndWhitePictureIsPointFilteredWithBlackSolutionSquares) {
   const Level level = LevelReader::GetLevelFromTexture2D(Picture({"#..", "##."}));
-  const auto tex = LevelReader::CreateBlackAndWiteTexFromLevel(level.squares, 3, 2);
+  const auto tex = LevelReader::CreateBlackAndWiteTexFromLevel(level.emptyCells, 3, 2);
   ASSERT_TRUE(tex);
   EXPECT_EQ(tex->width(), 3);
   EXPECT_EQ(tex->height(), 2);
@@ -184,8 +184,8 @@ TEST(LevelReaderTest, MissingPictureOrShortPixelBlockIsLoggedAndSafe) {
 
   const Level shortBlock(2, 2, {Color(0, 0, 0, 0)});
   EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2u);
-  EXPECT_FALSE(shortBlock.squares[0][0]);
-  EXPECT_TRUE(shortBlock.squares[1][1]);
+  EXPECT_FALSE(shortBlock.emptyCells[0][0]);
+  EXPECT_TRUE(shortBlock.emptyCells[1][1]);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ Level LevelOf(const std::vector<std::string>& rows) {
   const int h = static_cast<int>(rows.size());
   const int w = h > 0 ? static_cast<int>(rows[0].size()) : 0;
   level.size = {w, h};
-  level.squares.assign(static_cast<size_t>(w), std::vector<bool>(static_cast<size_t>(h), true));
+  level.emptyCells.assign(static_cast<size_t>(w), std::vector<bool>(static_cast<size_t>(h), true));
   for (int r = 0; r < h; ++r)
     for (int x = 0; x < w; ++x)
-      level.squares[static_cast<size_t>(x)][static_cast<size_t>(h - 1 - r)] = rows[static_cast<size_t>(r)][static_cast<size_t>(x)] != '#';
+      level.emptyCells[static_cast<size_t>(x)][static_cast<size_t>(h - 1 - r)] = rows[static_cast<size_t>(r)][static_cast<size_t>(x)] != '#';
   return level;
 }
 

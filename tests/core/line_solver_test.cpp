@@ -117,7 +117,7 @@ Level LevelFrom(const std::vector<std::string>& rowsTopFirst) {
 void ExpectMatches(const LineSolver::Result& r, const Level& level) {
   for (int x = 0; x < level.size.x; ++x)
     for (int y = 0; y < level.size.y; ++y)
-      ASSERT_EQ(r.cells[x][y], level.squares[x][y] ? LineCell::Empty : LineCell::Filled) << x << "," << y;
+      ASSERT_EQ(r.cells[x][y], level.emptyCells[x][y] ? LineCell::Empty : LineCell::Filled) << x << "," << y;
 }
 
 TEST(LineSolverTest, SolvesAnAsymmetricPictureInItsOwnOrientation) {
@@ -178,7 +178,7 @@ TEST(LineSolverTest, NeverContradictsThePictureItCameFrom) {
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y)
         if (r.cells[x][y] != LineCell::Unknown) {
-          ASSERT_EQ(r.cells[x][y], level.squares[x][y] ? LineCell::Empty : LineCell::Filled);
+          ASSERT_EQ(r.cells[x][y], level.emptyCells[x][y] ? LineCell::Empty : LineCell::Filled);
         }
   }
 }

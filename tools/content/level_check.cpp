@@ -30,7 +30,7 @@ SectionCheck Check(const Level& level, PortraitSection section) {
   if (c.unique)
     for (int x = 0; x < c.width; ++x)
       for (int y = 0; y < c.height; ++y)
-        if ((r.cells[x][y] == LineCell::Empty) != level.squares[x][y]) c.unique = false;
+        if ((r.cells[x][y] == LineCell::Empty) != level.emptyCells[x][y]) c.unique = false;
   return c;
 }
 

@@ -25,7 +25,7 @@ engine::Vector2Int Origin(PortraitSection s, int size) {
 Level BlockLevel(const SquareGrid& block) {
   Level level;
   level.size = {static_cast<int>(block.size()), block.empty() ? 0 : static_cast<int>(block[0].size())};
-  level.squares = block;
+  level.emptyCells = block;
   level.pixels.assign(block.size(), std::vector<engine::Color>(level.size.y, engine::Color::White()));
   return level;
 }
