@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/frame_loop.h"
@@ -100,85 +101,129 @@ void ScriptRunner::Pointer(InputEvent::Type type, Vector2 screen) {
 }
 
 bool ScriptRunner::Execute(const Command& c) {
-  std::string error;
-  auto fail = [&](const std::string& why) {
-    errors_.push_back("script line " + std::to_string(c.line) + ": " + why);
-    Log::Error(errors_.back());
-    return false;
+  // The verbs of the script language, each with what it does.
+  struct Verb {
+    std::string_view name;
+    Outcome (ScriptRunner::*run)(const std::string& args);
   };
+  static constexpr Verb VERBS[] = {
+      {"press", &ScriptRunner::Press}, {"move", &ScriptRunner::Move},
+      {"release", &ScriptRunner::Release}, {"tap", &ScriptRunner::Tap},
+      {"drag", &ScriptRunner::Drag}, {"wait", &ScriptRunner::Wait},
+      {"frames", &ScriptRunner::Frames}, {"screenshot", &ScriptRunner::Screenshot},
+      {"dump", &ScriptRunner::Dump}, {"expect", &ScriptRunner::Expect},
+      {"log", &ScriptRunner::LogLine}, {"quit", &ScriptRunner::Quit},
+  };
+  const auto* verb = std::find_if(std::begin(VERBS), std::end(VERBS), [&](const Verb& v) { return v.name == c.verb; });
+  const Outcome failure = verb == std::end(VERBS) ? Outcome("unknown command '" + c.verb + "'") : (this->*verb->run)(c.args);
+  if (!failure) return true;
+  errors_.push_back("script line " + std::to_string(c.line) + ": " + *failure);
+  Log::Error(errors_.back());
+  return false;
+}
+
+ScriptRunner::Outcome ScriptRunner::PointerAt(InputEvent::Type type, const std::string& args) {
   Vector2 p;
-  if (c.verb == "press" || c.verb == "move" || c.verb == "release") {
-    if (!ParseTarget(c.args, p, error)) return fail(error);
-    auto type = c.verb == "press" ? InputEvent::Type::PointerDown
-                : c.verb == "move" ? InputEvent::Type::PointerMove
-                                   : InputEvent::Type::PointerUp;
-    Pointer(type, p);
-    FrameLoop::RunFrame();
-  } else if (c.verb == "tap") {
-    if (!ParseTarget(c.args, p, error)) return fail(error);
-    Pointer(InputEvent::Type::PointerDown, p);
-    FrameLoop::RunFrame();
-    Pointer(InputEvent::Type::PointerUp, p);
-    FrameLoop::RunFrame();
-  } else if (c.verb == "drag") {
-    auto arrow = c.args.find("->");
-    if (arrow == std::string::npos) return fail("drag needs FROM -> TO");
-    std::string from = c.args.substr(0, arrow), to = Trim(c.args.substr(arrow + 2));
-    float seconds = 0.2f;
-    // An optional duration follows the target; node paths may contain blanks.
-    if (auto last = to.rfind(' '); last != std::string::npos) {
-      float s;
-      std::string tail = to.substr(last + 1);
-      Vector2 probe;
-      std::string e2;
-      if (ParseFloat(tail, s) && !ParseTarget(to, probe, e2)) {
-        seconds = s;
-        to = Trim(to.substr(0, last));
-      }
-    }
-    Vector2 a, b;
-    if (!ParseTarget(from, a, error) || !ParseTarget(to, b, error)) return fail(error);
-    int steps = std::max(2, static_cast<int>(seconds / FrameLoop::FixedStep()));
-    Pointer(InputEvent::Type::PointerDown, a);
-    FrameLoop::RunFrame();
-    for (int i = 1; i <= steps; ++i) {
-      Pointer(InputEvent::Type::PointerMove, Vector2::Lerp(a, b, static_cast<float>(i) / steps));
-      FrameLoop::RunFrame();
-    }
-    Pointer(InputEvent::Type::PointerUp, b);
-    FrameLoop::RunFrame();
-  } else if (c.verb == "wait") {
+  std::string error;
+  if (!ParseTarget(args, p, error)) return error;
+  Pointer(type, p);
+  FrameLoop::RunFrame();
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Press(const std::string& args) { return PointerAt(InputEvent::Type::PointerDown, args); }
+ScriptRunner::Outcome ScriptRunner::Move(const std::string& args) { return PointerAt(InputEvent::Type::PointerMove, args); }
+ScriptRunner::Outcome ScriptRunner::Release(const std::string& args) { return PointerAt(InputEvent::Type::PointerUp, args); }
+
+ScriptRunner::Outcome ScriptRunner::Tap(const std::string& args) {
+  Vector2 p;
+  std::string error;
+  if (!ParseTarget(args, p, error)) return error;
+  Pointer(InputEvent::Type::PointerDown, p);
+  FrameLoop::RunFrame();
+  Pointer(InputEvent::Type::PointerUp, p);
+  FrameLoop::RunFrame();
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Drag(const std::string& args) {
+  auto arrow = args.find("->");
+  if (arrow == std::string::npos) return "drag needs FROM -> TO";
+  std::string from = args.substr(0, arrow), to = Trim(args.substr(arrow + 2));
+  float seconds = 0.2f;
+  // An optional duration follows the target; node paths may contain blanks.
+  if (auto last = to.rfind(' '); last != std::string::npos) {
     float s;
-    if (!ParseFloat(c.args, s) || s < 0) return fail("wait needs seconds");
-    FrameLoop::RunSeconds(s);
-  } else if (c.verb == "frames") {
-    float n;
-    if (!ParseFloat(c.args, n) || n < 0) return fail("frames needs a count");
-    FrameLoop::RunFrames(static_cast<int>(n));
-  } else if (c.verb == "screenshot") {
-    if (c.args.empty()) return fail("screenshot needs a file");
-    Platform* platform = FrameLoop::GetPlatform();
-    FrameLoop::RequestRedraw();
-    FrameLoop::RunFrame();
-    if (!platform || !platform->GetRenderer().SaveScreenshot(c.args)) return fail("screenshot failed: " + c.args);
-    Log::Info("screenshot " + c.args);
-  } else if (c.verb == "dump") {
-    std::ofstream out(c.args);
-    if (!out) return fail("cannot write " + c.args);
-    out << DumpStateJson() << '\n';
-  } else if (c.verb == "expect") {
-    std::string path = Trim(c.args);
-    if (path.empty() || path[0] != '@') return fail("expect needs @Path");
-    Node* n = Node::Find(path.substr(1));
-    if (!n || !n->activeInHierarchy()) return fail("expected an active node at " + path.substr(1));
-  } else if (c.verb == "log") {
-    Log::Info("script: " + c.args);
-  } else if (c.verb == "quit") {
-    quit_ = true;
-  } else {
-    return fail("unknown command '" + c.verb + "'");
+    std::string tail = to.substr(last + 1);
+    Vector2 probe;
+    std::string e2;
+    if (ParseFloat(tail, s) && !ParseTarget(to, probe, e2)) {
+      seconds = s;
+      to = Trim(to.substr(0, last));
+    }
   }
-  return true;
+  Vector2 a, b;
+  std::string error;
+  if (!ParseTarget(from, a, error) || !ParseTarget(to, b, error)) return error;
+  int steps = std::max(2, static_cast<int>(seconds / FrameLoop::FixedStep()));
+  Pointer(InputEvent::Type::PointerDown, a);
+  FrameLoop::RunFrame();
+  for (int i = 1; i <= steps; ++i) {
+    Pointer(InputEvent::Type::PointerMove, Vector2::Lerp(a, b, static_cast<float>(i) / steps));
+    FrameLoop::RunFrame();
+  }
+  Pointer(InputEvent::Type::PointerUp, b);
+  FrameLoop::RunFrame();
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Wait(const std::string& args) {
+  float s;
+  if (!ParseFloat(args, s) || s < 0) return "wait needs seconds";
+  FrameLoop::RunSeconds(s);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Frames(const std::string& args) {
+  float n;
+  if (!ParseFloat(args, n) || n < 0) return "frames needs a count";
+  FrameLoop::RunFrames(static_cast<int>(n));
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Screenshot(const std::string& args) {
+  if (args.empty()) return "screenshot needs a file";
+  Platform* platform = FrameLoop::GetPlatform();
+  FrameLoop::RequestRedraw();
+  FrameLoop::RunFrame();
+  if (!platform || !platform->GetRenderer().SaveScreenshot(args)) return "screenshot failed: " + args;
+  Log::Info("screenshot " + args);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Dump(const std::string& args) {
+  std::ofstream out(args);
+  if (!out) return "cannot write " + args;
+  out << DumpStateJson() << '\n';
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Expect(const std::string& args) {
+  std::string path = Trim(args);
+  if (path.empty() || path[0] != '@') return "expect needs @Path";
+  Node* n = Node::Find(path.substr(1));
+  if (!n || !n->activeInHierarchy()) return "expected an active node at " + path.substr(1);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::LogLine(const std::string& args) {
+  Log::Info("script: " + args);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Quit(const std::string&) {
+  quit_ = true;
+  return std::nullopt;
 }
 
 bool ScriptRunner::Run() {

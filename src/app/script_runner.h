@@ -16,6 +16,7 @@
 // Layout coordinates are the 1080 x 1920 reference space (origin bottom left,
 // y up); a node target is the centre of its rectangle.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,22 @@ class ScriptRunner {
     std::string verb;
     std::string args;
   };
+  // Why a command failed, or nothing when it did its work.
+  using Outcome = std::optional<std::string>;
   bool Execute(const Command& c);
+  Outcome PointerAt(engine::InputEvent::Type type, const std::string& args);
+  Outcome Press(const std::string& args);
+  Outcome Move(const std::string& args);
+  Outcome Release(const std::string& args);
+  Outcome Tap(const std::string& args);
+  Outcome Drag(const std::string& args);
+  Outcome Wait(const std::string& args);
+  Outcome Frames(const std::string& args);
+  Outcome Screenshot(const std::string& args);
+  Outcome Dump(const std::string& args);
+  Outcome Expect(const std::string& args);
+  Outcome LogLine(const std::string& args);
+  Outcome Quit(const std::string& args);
   bool ParseTarget(const std::string& text, engine::Vector2& screen, std::string& error) const;
   engine::Vector2 LayoutToScreen(engine::Vector2 layout) const;
   void Pointer(engine::InputEvent::Type type, engine::Vector2 screen);

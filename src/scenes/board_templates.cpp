@@ -172,46 +172,36 @@ engine::Template<RowHint> RowClueTemplate() {
   return engine::Template<RowHint>([](Node* parent) { return MakeClue(parent, false); });
 }
 
-GameBoard* BuildBoard(Node* parent) {
-  const Pictures& art = Art();
-  const float clueDepth = HINT_SIZE * GRID_SIZE;
+namespace {
 
-  // The board's rectangle is the grid; the clue areas hang outside it so the
-  // full-screen view scales everything about the grid's centre.
-  Node* root = Node::Create("GameBoard", parent);
-  root->SetActive(false);  // wired completely before it wakes
-  root->rect.Place({0.5f, 0.5f}, {GRID_OFFSET_X, GRID_OFFSET_Y}, {GRID_SIZE, GRID_SIZE});
+// A clue area beside the grid: its fade group, the band behind the numbers,
+// the wash of the line under the finger and the node the clues go into.
+struct ClueArea {
+  Node* area = nullptr;
+  engine::FadeGroup* group = nullptr;
+  engine::Image* band = nullptr;
+  engine::TextureImage* wash = nullptr;
+  Node* clues = nullptr;
+};
 
-  Node* rowArea = Node::Create("RowClues", root);
-  rowArea->rect.Place({0, 0.5f}, {-(CLUE_GAP + clueDepth / 2), 0}, {clueDepth, GRID_SIZE});
-  auto* rowGroup = rowArea->AddComponent<engine::FadeGroup>();
-  Node* rowBandNode = Node::Create("Band", rowArea);
-  rowBandNode->rect.Stretch();
-  engine::Image* rowBand = AddPicture(rowBandNode, nullptr);
-  engine::TextureImage* rowWash = AddWashStrip(rowArea, "Wash", art.rowBandMask);
-  Node* rowClues = Node::Create("Clues", rowArea);
-  rowClues->rect.Stretch();
+// `place` sets the area's rectangle against the grid before its parts are added.
+template <typename Place>
+ClueArea BuildClueArea(Node* root, const char* name, const engine::TexturePtr& washMask, Place place) {
+  ClueArea out;
+  out.area = Node::Create(name, root);
+  place(out.area->rect);
+  out.group = out.area->AddComponent<engine::FadeGroup>();
+  Node* bandNode = Node::Create("Band", out.area);
+  bandNode->rect.Stretch();
+  out.band = AddPicture(bandNode, nullptr);
+  out.wash = AddWashStrip(out.area, "Wash", washMask);
+  out.clues = Node::Create("Clues", out.area);
+  out.clues->rect.Stretch();
+  return out;
+}
 
-  Node* columnArea = Node::Create("ColumnClues", root);
-  columnArea->rect.Place({0.5f, 1}, {0, CLUE_GAP}, {GRID_SIZE, COLUMN_BAND_HEIGHT}, {0.5f, 0});
-  auto* columnGroup = columnArea->AddComponent<engine::FadeGroup>();
-  Node* columnBandNode = Node::Create("Band", columnArea);
-  columnBandNode->rect.Stretch();
-  engine::Image* columnBand = AddPicture(columnBandNode, nullptr);
-  engine::TextureImage* columnWash = AddWashStrip(columnArea, "Wash", art.columnBandMask);
-  Node* columnClues = Node::Create("Clues", columnArea);
-  columnClues->rect.Stretch();
-
-  Node* fill = Node::Create("Fill", root);
-  fill->rect.Stretch();
-  AddPicture(fill, art.fill)->type = engine::Image::Type::Sliced;
-
-  // Under the line flashes, the grid lines and the squares.
-  Node* focusNode = Node::Create("Focus", root);
-  focusNode->rect.Stretch();
-  engine::TextureImage* focusRow = AddWashStrip(focusNode, "Row", art.gridMask);
-  engine::TextureImage* focusColumn = AddWashStrip(focusNode, "Column", art.gridMask);
-
+// The picture behind the squares that lights the line in play, in the colours of the guess mode.
+GameboardBackImage* BuildBackImage(Node* root) {
   Node* backNode = Node::Create("BackImage", root);
   backNode->rect.Stretch();
   auto* backPicture = backNode->AddComponent<engine::TextureImage>();
@@ -228,6 +218,59 @@ GameBoard* BuildBoard(Node* parent) {
   back->crossModeColor = engine::Gradient::FromColors({{0, palette::CROSS.WithAlpha(0)},
                                         {0.3f, palette::CROSS.WithAlpha(0.14f)},
                                         {1, palette::CROSS.WithAlpha(0)}});
+  return back;
+}
+
+// The full-screen view, the clue hold that opens it, and the clue bands.
+GameBoardFullScreenTransitioner* AddViewComponents(Node* root, const ClueArea& rows, const ClueArea& columns) {
+  auto* transitioner = root->AddComponent<GameBoardFullScreenTransitioner>();
+  transitioner->hHintGroup = rows.group;
+  transitioner->vHintGroup = columns.group;
+  transitioner->defaultAnchoredPosition = {GRID_OFFSET_X, GRID_OFFSET_Y};
+  transitioner->fullScreenAnchoredPosition = {0, -40};
+  transitioner->fullScreenScale = {1.2524f, 1.2524f};
+
+  auto* hold = root->AddComponent<FullScreenClueHold>();
+  hold->transitioner = transitioner;
+  hold->areas = {engine::Ref<Node>(rows.area), engine::Ref<Node>(columns.area)};
+
+  auto* bands = root->AddComponent<BoardClueBands>();
+  bands->rowBand = rows.band;
+  bands->columnBand = columns.band;
+  bands->radius = BAND_RADIUS;
+  return transitioner;
+}
+
+}  // namespace
+
+GameBoard* BuildBoard(Node* parent) {
+  const Pictures& art = Art();
+  const float clueDepth = HINT_SIZE * GRID_SIZE;
+
+  // The board's rectangle is the grid; the clue areas hang outside it so the
+  // full-screen view scales everything about the grid's centre.
+  Node* root = Node::Create("GameBoard", parent);
+  root->SetActive(false);  // wired completely before it wakes
+  root->rect.Place({0.5f, 0.5f}, {GRID_OFFSET_X, GRID_OFFSET_Y}, {GRID_SIZE, GRID_SIZE});
+
+  const ClueArea rows = BuildClueArea(root, "RowClues", art.rowBandMask, [&](engine::LayoutRect& r) {
+    r.Place({0, 0.5f}, {-(CLUE_GAP + clueDepth / 2), 0}, {clueDepth, GRID_SIZE});
+  });
+  const ClueArea columns = BuildClueArea(root, "ColumnClues", art.columnBandMask, [](engine::LayoutRect& r) {
+    r.Place({0.5f, 1}, {0, CLUE_GAP}, {GRID_SIZE, COLUMN_BAND_HEIGHT}, {0.5f, 0});
+  });
+
+  Node* fill = Node::Create("Fill", root);
+  fill->rect.Stretch();
+  AddPicture(fill, art.fill)->type = engine::Image::Type::Sliced;
+
+  // Under the line flashes, the grid lines and the squares.
+  Node* focusNode = Node::Create("Focus", root);
+  focusNode->rect.Stretch();
+  engine::TextureImage* focusRow = AddWashStrip(focusNode, "Row", art.gridMask);
+  engine::TextureImage* focusColumn = AddWashStrip(focusNode, "Column", art.gridMask);
+
+  GameboardBackImage* back = BuildBackImage(root);
 
   Node* gridNode = Node::Create("Grid", root);
   gridNode->rect.Stretch();
@@ -236,29 +279,15 @@ GameBoard* BuildBoard(Node* parent) {
   Node* squares = Node::Create("Squares", root);
   squares->rect.Stretch();
 
-  auto* transitioner = root->AddComponent<GameBoardFullScreenTransitioner>();
-  transitioner->hHintGroup = rowGroup;
-  transitioner->vHintGroup = columnGroup;
-  transitioner->defaultAnchoredPosition = {GRID_OFFSET_X, GRID_OFFSET_Y};
-  transitioner->fullScreenAnchoredPosition = {0, -40};
-  transitioner->fullScreenScale = {1.2524f, 1.2524f};
-
-  auto* hold = root->AddComponent<FullScreenClueHold>();
-  hold->transitioner = transitioner;
-  hold->areas = {engine::Ref<Node>(rowArea), engine::Ref<Node>(columnArea)};
-
-  auto* bands = root->AddComponent<BoardClueBands>();
-  bands->rowBand = rowBand;
-  bands->columnBand = columnBand;
-  bands->radius = BAND_RADIUS;
+  GameBoardFullScreenTransitioner* transitioner = AddViewComponents(root, rows, columns);
 
   auto* board = root->AddComponent<GameBoard>();
   auto* focus = root->AddComponent<BoardFocusWash>();
   focus->board = board;
   focus->gridRow = focusRow;
   focus->gridColumn = focusColumn;
-  focus->rowClue = rowWash;
-  focus->columnClue = columnWash;
+  focus->rowClue = rows.wash;
+  focus->columnClue = columns.wash;
   board->background5 = art.grid5;
   board->background10 = art.grid10;
   board->background15 = art.grid15;
@@ -268,9 +297,9 @@ GameBoard* BuildBoard(Node* parent) {
   board->boardImage = grid;
   board->backImage = back;
   board->columnHintTemplate = ColumnClueTemplate();
-  board->columnHintsParent = columnClues;
+  board->columnHintsParent = columns.clues;
   board->rowHintTemplate = RowClueTemplate();
-  board->rowHintsParent = rowClues;
+  board->rowHintsParent = rows.clues;
   board->fullScreenTransitioner = transitioner;
 
   root->SetActive(true);

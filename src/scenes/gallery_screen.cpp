@@ -235,32 +235,18 @@ engine::Template<GalleryRoom> RoomTemplate() {
   });
 }
 
-Gallery* BuildGalleryView(Node* parent, const Options& options) {
-  Node* root = Node::Create("Gallery", parent);
-  // Fields are set before anything wakes up.
-  root->SetActive(false);
-  if (parent) {
-    root->rect.Stretch();
-  } else {
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->sortOrder = GALLERY_SORT_ORDER;
-  }
-  auto* gallery = root->AddComponent<Gallery>();
-  gallery->loadingScreenPrefab = options.loadingScreen;
-  gallery->galleryRoomPrefab = RoomTemplate();
+namespace {
 
-  // Paper over whatever lies below; it also keeps taps from reaching it.
-  Node* paper = Node::Create("Paper", root);
-  paper->rect.Stretch();
-  game_ui::AddImage(paper, board_art::PaperBackground(), Color::White(), /*raycast=*/true);
-
-  // Top bar.
+// The top bar: back, the title, the coin balance.
+void BuildTopBar(Node* root, Gallery* gallery) {
   gallery->backButton = game_ui::RoundButton(root, "Back", {0, 1}, {48 + 66, -TOP_BAR_Y}, 132, "icon-back");
   Node* title = Place(root, "Title", {0.5f, 1}, {0, -TOP_BAR_Y}, {560, 100});
   TranslatedLabel(title, "Text", TranslationIds::ARTG, 64, true, palette::INK);
   economy_popups::BalanceChip(root, "Balance", 1, 1, -48 - 130, -TOP_BAR_Y, 96);
+}
 
-  // The rooms, one page each.
+// The rooms, one page each.
+ScrollRectSnap* BuildRooms(Node* root, Gallery* gallery) {
   Node* viewport = Node::Create("Rooms", root);
   viewport->rect.anchorMin = {0, 1};
   viewport->rect.anchorMax = {1, 1};
@@ -283,8 +269,11 @@ Gallery* BuildGalleryView(Node* parent, const Options& options) {
   snap->contentChildrenListener = children;
   snap->easeType = EasingFunctionV3::Ease::EaseOutCubic;
   gallery->scrollRectSnap = snap;
+  return snap;
+}
 
-  // The current room: arrows, its number and how full it is.
+// The current room: arrows, its number and how full it is.
+void BuildRoomControls(Node* root, Gallery* gallery, ScrollRectSnap* snap) {
   engine::Button* previous = game_ui::RoundButton(root, "Previous", {0, 0}, {48 + 66, ROOM_CONTROLS_Y}, 132, "icon-back");
   engine::Button* next = game_ui::RoundButton(root, "Next", {1, 0}, {-48 - 66, ROOM_CONTROLS_Y}, 132, "icon-forward");
   engine::Ref<ScrollRectSnap> snapRef(snap);
@@ -304,8 +293,10 @@ Gallery* BuildGalleryView(Node* parent, const Options& options) {
   gallery->roomCaptionText = [](int32_t filled, int32_t frames) {
     return TranslationManager::GetText(ROOM_CAPTION_ID, "$", {filled, frames});
   };
+}
 
-  // Page dots: a 48 px target around each 24 px dot.
+// Page dots: a 48 px target around each 24 px dot.
+void BuildPageDots(Node* root, ScrollRectSnap* snap) {
   Node* dotsNode = Place(root, "Dots", {0.5f, 0}, {0, DOTS_Y}, {960, 48});
   auto* dotsRow = dotsNode->AddComponent<engine::HorizontalLayout>();
   dotsRow->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -324,8 +315,10 @@ Gallery* BuildGalleryView(Node* parent, const Options& options) {
     dot->image = game_ui::AddImage(disc, game_ui::Sprite("shape-circle"), palette::DISABLED);
     return dot;
   });
+}
 
-  // New room for coins: the plus, the caption and the price.
+// New room for coins: the plus, the caption and the price.
+void BuildNewRoomButton(Node* root, Gallery* gallery, const Options& options) {
   engine::Button* newRoom = game_ui::PillButton(root, "NewRoom", {0.5f, 0}, {0, NEW_ROOM_Y}, {884, 152},
                                                 game_ui::PillKind::Secondary, NEW_ROOM_ID, "icon-plus");
   if (engine::Label* caption = ButtonCaption(newRoom)) caption->node()->AddComponent<TextTranslation>(NEW_ROOM_ID);
@@ -344,8 +337,10 @@ Gallery* BuildGalleryView(Node* parent, const Options& options) {
   }
   gallery->purchaseNewGalleryButton = newRoom;
   if (options.onNotEnoughCoins) gallery->onNotEnoughCoins.Add(options.onNotEnoughCoins);
+}
 
-  // Shown on the last room once all its frames are taken: earn a room with a video.
+// Shown on the last room once all its frames are taken: earn a room with a video.
+void BuildFullPanel(Node* root, Gallery* gallery) {
   Node* full = Place(root, "GalleryFull", {0.5f, 0}, {0, FULL_PANEL_Y}, {ROOM_CARD.x, 196});
   auto* fullGroup = full->AddComponent<engine::FadeGroup>();
   fullGroup->alpha = 0;
@@ -382,6 +377,35 @@ Gallery* BuildGalleryView(Node* parent, const Options& options) {
   follow->animator = animator;
   follow->group = fullGroup;
   gallery->galleryIsFullAnimator = animator;
+}
+
+}  // namespace
+
+Gallery* BuildGalleryView(Node* parent, const Options& options) {
+  Node* root = Node::Create("Gallery", parent);
+  // Fields are set before anything wakes up.
+  root->SetActive(false);
+  if (parent) {
+    root->rect.Stretch();
+  } else {
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortOrder = GALLERY_SORT_ORDER;
+  }
+  auto* gallery = root->AddComponent<Gallery>();
+  gallery->loadingScreenPrefab = options.loadingScreen;
+  gallery->galleryRoomPrefab = RoomTemplate();
+
+  // Paper over whatever lies below; it also keeps taps from reaching it.
+  Node* paper = Node::Create("Paper", root);
+  paper->rect.Stretch();
+  game_ui::AddImage(paper, board_art::PaperBackground(), Color::White(), /*raycast=*/true);
+
+  BuildTopBar(root, gallery);
+  ScrollRectSnap* snap = BuildRooms(root, gallery);
+  BuildRoomControls(root, gallery, snap);
+  BuildPageDots(root, snap);
+  BuildNewRoomButton(root, gallery, options);
+  BuildFullPanel(root, gallery);
 
   root->SetActive(true);
   return gallery;
