@@ -52,6 +52,7 @@
 #include "services/ads_manager.h"
 #include "services/remote_config_manager.h"
 #include "ui/canvas_transition_animator.h"
+#include "localization/text_translation.h"
 #include "scenes/language_fonts.h"
 #include "ui/framerate_manager.h"
 #include "ui/popup_screen.h"
@@ -187,6 +188,14 @@ void BuildTopBar(Node* screen, Node* mapParent, LifeIndicator*& hearts, LevelSta
   engine::Label* sectionText = AddLabel(map, "Label", "Section 1 of 4", 36, true, palette::INK_2);
   sectionText->node()->rect.Place({0.5f, 0}, {0, 18}, {300, 50});
   status->sectionText = sectionText;
+  // The translated "Section $ of 4" becomes the status's format, in every language the player picks.
+  auto* format = sectionText->node()->AddComponent<TextTranslation>("section-of-4");
+  format->OnFinishTranslation.Add([status = engine::Ref<LevelStatusUI>(status), format] {
+    if (LevelStatusUI* ui = status.Get()) {
+      ui->sectionFormat = format->Text();
+      ui->Refresh();
+    }
+  });
 }
 
 // The hint button: gold while on, a count badge (ink while on, "+" when empty).
@@ -307,7 +316,8 @@ void BuildControls(Node* screen, GameBoard* board, engine::Image* ring) {
   chipGroup->blocksRaycasts = false;
   AddImage(chip, Sliced("chip-gold", 48, 48, 48, 48));
   AddIcon(chip, "Icon", "icon-hint", 60, Color::Hex(0xB37A12), {-290, 0});
-  AddLabel(chip, "Label", "Hint on \u00b7 every guess is right", 38, true, palette::INK)->node()->rect.Stretch(84, 0, 24, 0);
+  game_ui::Translate(AddLabel(chip, "Label", "Hint on \u00b7 every guess is right", 38, true, palette::INK), "hint-on")
+      ->node()->rect.Stretch(84, 0, 24, 0);
 
   HintButton* hint = BuildHintButton(controls, ring, chipGroup);
   BuildModeSwitch(controls, hint, board->backImage.Get());
@@ -431,7 +441,7 @@ engine::Template<PopupScreen> LoadingScreenTemplate() {
     engine::Image* dim = game_ui::PopupDim(root);
     Node* card = game_ui::PopupCard(root, {720, 260});
     auto* group = card->AddComponent<engine::FadeGroup>();
-    AddLabel(card, "Text", "Loading the video\u2026", 44, true, palette::INK);
+    game_ui::Translate(AddLabel(card, "Text", "Loading the video\u2026", 44, true, palette::INK), "loading-video");
     auto* popup = root->AddComponent<PopupScreen>(/*pauseGame=*/false);
     root->AddComponent<PopupTransition>(dim, card, group);
     root->SetActive(true);
@@ -456,6 +466,7 @@ engine::Template<LoseScreenUI> LoseScreenTemplate() {
                                        44, false, palette::INK_2);
     bodyText->wrap = true;
     bodyText->lineSpacing = 1.03f;
+    game_ui::Translate(bodyText, "nolives-body");
 
     engine::Button* watch = game_ui::PillButton(card, "WatchVideo", {0.5f, 1}, {0, -677}, {864, 152},
                                                 game_ui::PillKind::Primary, "Watch a video to continue", "icon-video");

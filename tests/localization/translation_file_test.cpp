@@ -4,16 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "localization/localization_manager.h"
 #include "localization/translation_ids.h"
 
 namespace {
 
 using engine::LogLevel;
+
+// Words of letters: "3 hints\n$" has one.
+size_t Words(const std::string& text) {
+  size_t words = 0;
+  bool inWord = false;
+  for (unsigned char c : text) {
+    const bool letter = std::isalpha(c) || c >= 0x80;
+    if (letter && !inWord) ++words;
+    inWord = letter;
+  }
+  return words;
+}
 
 std::string Text(const Language& language, const std::string& id) {
   for (const KeyValueString& item : language.items)
@@ -118,6 +132,31 @@ TEST_F(ShippedTranslationFile, TheEconomyTextsHaveTheirMarks) {
     const std::string text = Text(en, std::string(c.id));
     ASSERT_NE(text, "<none>") << c.id;
     EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '$')), c.marks) << c.id;
+  }
+}
+
+// The twenty languages in the order of LocalizationManager::Languages, and
+// every translation keeps the English text's "$" marks and line breaks, so
+// values land in every language.
+TEST_F(ShippedTranslationFile, TwentyLanguagesKeepTheMarksOfTheEnglishTexts) {
+  const std::vector<Language>* languages = TranslationScriptableFile::Languages();
+  ASSERT_NE(languages, nullptr);
+  ASSERT_EQ(languages->size(), LocalizationManager::LANGUAGE_COUNT);
+  for (size_t i = 0; i < languages->size(); ++i) EXPECT_EQ((*languages)[i].id, LocalizationManager::LanguageCode[i]);
+  const Language& en = languages->front();
+  auto count = [](const std::string& text, char c) { return std::count(text.begin(), text.end(), c); };
+  for (const Language& language : *languages) {
+    for (const KeyValueString& item : language.items) {
+      const std::string english = Text(en, item.key);
+      if (english == "<none>") continue;
+      EXPECT_EQ(count(item.value, '$'), count(english, '$')) << language.id << " " << item.key;
+      EXPECT_EQ(count(item.value, '\n'), count(english, '\n')) << language.id << " " << item.key;
+      EXPECT_EQ(item.value.find('\r'), std::string::npos) << language.id << " " << item.key;
+      // A sentence left in English is a gap; a shared single word ("OK", "Menu") is not.
+      if (&language != &en && item.value == english) {
+        EXPECT_LE(Words(english), 1u) << language.id << " " << item.key << " is still English";
+      }
+    }
   }
 }
 
