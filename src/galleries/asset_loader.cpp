@@ -61,7 +61,10 @@ std::shared_ptr<LevelImagesReference> AssetLoader::LoadFromDisk(const std::strin
 }
 
 std::shared_ptr<LevelImagesReference> AssetLoader::GetLevel(const LevelInfo& levelIndex) {
-  std::string path = GetLevelPath(levelIndex.gameMode(), levelIndex.difficulty(), levelIndex.index());
+  return GetLevel(GetLevelPath(levelIndex.gameMode(), levelIndex.difficulty(), levelIndex.index()));
+}
+
+std::shared_ptr<LevelImagesReference> AssetLoader::GetLevel(const std::string& path) {
   if (auto it = loadedLevels.find(path); it != loadedLevels.end()) return it->second;
   auto level = LoadFromDisk(path);
   loadedLevels[path] = level;  // misses are cached too

@@ -38,6 +38,8 @@ class AssetLoader {
   static std::string GetLevelPath(GameMode mode, LevelDifficulty difficulty, int level);
   // Cached, misses included. Null when the level has no pictures.
   static std::shared_ptr<LevelImagesReference> GetLevel(const LevelInfo& levelIndex);
+  // The same by the asset's path below Levels/ ("Onboarding", the tutorial's).
+  static std::shared_ptr<LevelImagesReference> GetLevel(const std::string& path);
   static void UnloadLevel(const LevelInfo& info);
 
   static std::shared_ptr<ArtGalleryReference> loadedGalleries();

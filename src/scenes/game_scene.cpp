@@ -249,6 +249,8 @@ HintButton* BuildHintButton(Node* controls, engine::Image* ring, engine::FadeGro
   return hint;
 }
 
+}  // namespace
+
 // The square/cross switch: a knob over the track, the active mode's icon in ink.
 GameboardGuessModeToggle* BuildModeSwitch(Node* controls, HintButton* hint, GameboardBackImage* back) {
   Node* n = Place(controls, "ModeSwitch", {0.5f, 0}, {0, CONTROLS_Y}, SWITCH_SIZE);
@@ -304,6 +306,8 @@ GameboardGuessModeToggle* BuildModeSwitch(Node* controls, HintButton* hint, Game
   n->SetActive(true);
   return toggle;
 }
+
+namespace {
 
 void BuildControls(Node* screen, GameBoard* board, engine::Image* ring) {
   Node* controls = Node::Create("Controls", screen);

@@ -9,6 +9,13 @@
 #include "core/game_types.h"
 #include "engine/template.h"
 
+namespace engine {
+class Node;
+}
+
+class GameboardBackImage;
+class GameboardGuessModeToggle;
+class HintButton;
 class LifeIndicatorIcon;
 class LoseScreenUI;
 class PopupScreen;
@@ -27,6 +34,10 @@ void Build();
 bool PlayFromCommandLine(std::string_view difficulty);
 // The same by value.
 bool Play(LevelDifficulty difficulty);
+
+// The square/cross switch at the bottom centre of `controls` (the tutorial
+// has one too); `hint` and `back` may be null.
+GameboardGuessModeToggle* BuildModeSwitch(engine::Node* controls, HintButton* hint, GameboardBackImage* back);
 
 engine::Template<LoseScreenUI> LoseScreenTemplate();
 // Shown while a rewarded advert loads. It does not pause: it is closed after

@@ -1,9 +1,11 @@
 #include "scenes/scenes.h"
 
 #include "scenes/game_scene.h"
+#include "scenes/onboarding_scene.h"
 #include "scenes/widget_demo.h"
 
 void RegisterAllScenes() {
   RegisterWidgetDemoScene();
   game_scene::Register();
+  onboarding_scene::Register();
 }

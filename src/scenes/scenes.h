@@ -1,4 +1,5 @@
 #pragma once
-// Registers the scene builders with the engine: "Game", the game itself, and
+// Registers the scene builders with the engine: "Game", the game itself,
+// "Onboarding", the tutorial of the first start, and
 // "WidgetDemo", a page of every widget for checking the toolkit by eye.
 void RegisterAllScenes();
