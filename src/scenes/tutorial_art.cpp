@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenes/game_ui_kit.h"
@@ -81,6 +83,9 @@ std::shared_ptr<engine::Texture> Stroked(int pixels, const std::vector<Shape>& s
 }  // namespace
 
 engine::SpritePtr PointingHand(int pixels) {
+  // Drawn once per size: every stage's hand shares the picture.
+  static std::map<int, engine::SpritePtr> drawn;
+  if (auto it = drawn.find(pixels); it != drawn.end()) return it->second;
   const float r = 0.075f;
   std::vector<Shape> shapes = {
       // Folded fingers behind the palm, right of the pointing one.
@@ -95,10 +100,12 @@ engine::SpritePtr PointingHand(int pixels) {
   };
   auto texture = Stroked(pixels, shapes, game_ui::palette::SURFACE, game_ui::palette::INK, 0.045f, true);
   texture->name = "PointingHand";
-  return Finish(texture);
+  return drawn[pixels] = Finish(texture);
 }
 
 engine::SpritePtr RoundedOutline(float radius, float thickness) {
+  static std::map<std::pair<float, float>, engine::SpritePtr> drawn;
+  if (auto it = drawn.find({radius, thickness}); it != drawn.end()) return it->second;
   const int r = std::max(1, static_cast<int>(std::ceil(radius)));
   const int size = 2 * r + 2;
   auto texture = std::make_shared<engine::Texture>(size, size, Color::Clear());
@@ -113,7 +120,7 @@ engine::SpritePtr RoundedOutline(float radius, float thickness) {
     }
   engine::SpritePtr sprite = Finish(texture);
   sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = static_cast<float>(r);
-  return sprite;
+  return drawn[{radius, thickness}] = sprite;
 }
 
 namespace {
