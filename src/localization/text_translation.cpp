@@ -11,6 +11,7 @@
 
 namespace {
 constexpr engine::Color MISSING_ID_COLOR{1, 0, 1, 1};
+constexpr float MIN_FONT_SIZE = 32;
 }
 
 std::string TextTranslation::Id() const {
@@ -48,6 +49,12 @@ void TextTranslation::Translate() {
     std::string font;
     if (TranslationManager::GetText(Id(), text, font)) {
       target->text = std::move(text);
+      // Long languages: a text that cannot wrap into its rectangle shrinks,
+      // down to the smallest size the game uses, rather than spill over.
+      if (!target->bestFit) {
+        target->bestFit = true;
+        target->bestFitMinSize = std::min(target->fontSize, MIN_FONT_SIZE);
+      }
       if (!haveAuthoredFont_) {
         authoredFont_ = target->font;
         haveAuthoredFont_ = true;

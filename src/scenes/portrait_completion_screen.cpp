@@ -90,7 +90,8 @@ Node* NextMarker(Node* painting) {
   edge("Right", {1, 0}, {1, 1}, {LINE, LINE});
   edge("Bottom", {0, 0}, {1, 0}, {LINE, LINE});
   edge("Top", {0, 1}, {1, 1}, {LINE, LINE});
-  Node* chip = game_ui::Place(marker, "Chip", {0.5f, 0.5f}, {0, 0}, {150, 64});
+  // Room for "Siguiente" and "Berikutnya" as well as "Next".
+  Node* chip = game_ui::Place(marker, "Chip", {0.5f, 0.5f}, {0, 0}, {200, 64});
   game_ui::AddImage(chip, game_ui::Sliced("shape-rounded-30", 30, 30, 30, 30), palette::TEAL);
   engine::Label* label = game_ui::AddLabel(chip, "Label", "Next", 36, true, Color::White());
   label->node()->AddComponent<TextTranslation>("next");

@@ -738,6 +738,16 @@ TextImagePtr TextRenderer::Render(const TextStyle& style, std::string_view text,
   return image;
 }
 
+bool TextRenderer::Fits(const TextStyle& style, std::string_view text, float maxWidth, float maxHeight) {
+  Impl& m = *impl_;
+  if (!m.fonts.Available()) return true;  // nothing is drawn at all
+  m.fonts.Trim();
+  m.style = &style;
+  Layout layout = m.LayOutFitted(text, maxWidth, maxHeight);
+  m.style = nullptr;
+  return layout.fits;
+}
+
 Vector2 TextRenderer::Measure(const TextStyle& style, std::string_view text, float maxWidth, float maxHeight) {
   Impl& m = *impl_;
   if (!m.fonts.Available()) return {};

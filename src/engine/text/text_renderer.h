@@ -45,6 +45,11 @@ class TextRenderer {
   // The size (pixels) Render would produce, without drawing; maxWidth <= 0: one line per paragraph.
   Vector2 Measure(const TextStyle& style, std::string_view text, float maxWidth = 0, float maxHeight = 0);
 
+  // Whether `text` fits the box as Render would lay it out: no line wider
+  // than maxWidth, the block no taller than maxHeight (when > 0), and no word
+  // cut between its letters for want of width. Best fit shrinks first.
+  bool Fits(const TextStyle& style, std::string_view text, float maxWidth, float maxHeight = 0);
+
   // The language for CJK glyph forms when a style names none ("ja", "zh-Hant"...).
   void SetDefaultLanguage(std::string language);
   const std::string& DefaultLanguage() const;

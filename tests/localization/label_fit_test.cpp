@@ -1,0 +1,89 @@
+// Every translated label of the Game scene, in each of the twenty languages,
+// fits its rectangle: no line wider than it, no block taller, no word cut
+// between letters. Values go in as three digits, the widest the menus show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/play_test_support.h"
+#include "engine/text/text_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "localization/language_choice.h"
+#include "localization/localization_manager.h"
+#include "localization/text_translation.h"
+#include "localization/translation_manager.h"
+
+namespace {
+
+using engine::Node;
+
+// Four languages per test, so each stays short.
+class LabelFitTest : public play_test::PlayTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    LanguageChoice::Choose("en");
+    PlayTest::TearDown();
+  }
+
+  static void ForEachNode(Node* node, const std::function<void(Node*)>& visit) {
+    visit(node);
+    for (const auto& child : node->children()) ForEachNode(child.get(), visit);
+  }
+
+  static std::string Path(const Node* node) {
+    std::string path = node->name();
+    for (const Node* p = node->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+  }
+};
+
+// Each screen is shown in turn (its layout then runs), and the labels it
+// shows are measured as the renderer would draw them.
+TEST_P(LabelFitTest, NoTranslatedLabelOverflowsInAnyLanguage) {
+  const char* screens[] = {"Canvas/GameScreen",           "Canvas/MainMenu/Screens/Main",
+                           "Canvas/MainMenu/Screens/Settings", "Canvas/MainMenu/LevelSelection",
+                           "Canvas/PortraitCompletion",   "Canvas/DailyIntroduction"};
+  size_t checked = 0;
+  std::vector<std::string> overflowing;
+  constexpr int PER_TEST = 4;
+  for (int i = GetParam() * PER_TEST; i < (GetParam() + 1) * PER_TEST; ++i) {
+    const std::string_view code = LocalizationManager::LanguageCode[static_cast<size_t>(i)];
+    ASSERT_TRUE(LanguageChoice::Choose(code));
+    for (const char* path : screens) {
+      Node* screen = Node::Find(path);
+      ASSERT_TRUE(screen) << path;
+      const bool wasActive = screen->activeSelf();
+      screen->SetActive(true);
+      engine::FrameLoop::RunFrames(2);  // texts, then the layouts that size to them
+      ForEachNode(screen, [&](Node* node) {
+        auto* label = node->GetComponent<engine::Label>();
+        auto* translation = node->GetComponent<TextTranslation>();
+        if (!label || !translation || !node->activeInHierarchy()) return;
+        std::string text = TranslationManager::GetText(translation->Id());
+        if (text.empty()) return;
+        for (size_t at; (at = text.find('$')) != std::string::npos;) text.replace(at, 1, "888");
+        const engine::Rect box = node->WorldRect();
+        ++checked;
+        const float scale = engine::Canvas::ScaleFactorOf(node);
+        engine::TextStyle style = label->Style(scale);
+        // A line box may reach a little past its rectangle (CJK faces have
+        // tall ascents) without any letter touching a neighbour.
+        const float slack = 0.25f * label->fontSize * scale;
+        if (!engine::TextRenderer::Shared().Fits(style, text, box.width, box.height + slack))
+          overflowing.push_back(std::string(code) + ": " + Path(node) + " \"" + text + "\" in " +
+                                std::to_string(static_cast<int>(box.width)) + " x " +
+                                std::to_string(static_cast<int>(box.height)));
+      });
+      screen->SetActive(wasActive);
+    }
+  }
+  EXPECT_GT(checked, 4u * 20u);
+  for (const std::string& line : overflowing) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest, ::testing::Range(0, LocalizationManager::LANGUAGE_COUNT / 4));
+
+}  // namespace
