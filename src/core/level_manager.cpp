@@ -15,6 +15,7 @@
 #include "daily/daily_challenges_menu_ui.h"
 #include "economy/coins_manager.h"
 #include "economy/game_settings.h"
+#include "engine/key_value_store.h"
 #include "engine/random.h"
 #include "events/event_end_game_ui.h"
 #include "events/events_manager.h"
@@ -419,70 +420,76 @@ engine::Routine LevelManager::LoseSequence() {
 // --- winning -----------------------------------------------------------------
 
 void LevelManager::OnWinGame() {
+  // Everything the win stores (counters, history, coins, stars, event
+  // progress, the level in play forgotten) commits as one: a crash keeps the
+  // whole win or none of it, never a section recorded without its reward.
+  engine::KeyValueStore::Transaction transaction;
   LevelManager* self = Require("OnWinGame");
   onEndGame.Raise(true);
   GameManager::SetGameState(GameState::NoGame);
   if (!self) return;
 
   switch (currentGameMode) {
-    case GameMode::Default: {
-      if (remainingLife == GameSettings::LivesPerLevel())
-        GameSettings::SetFlawlessCompletedSections(GameSettings::FlawlessCompletedSections() + 1);
-      if (self->currentLevel) {
-        LevelHistory::UpdateLevel(self->currentLevel, self->currentLevelSection);
-      } else {
-        GameDebug::LogError("A main-mode win without a painting in the history", self);
-      }
-      CoinsManager::Add(CoinsManager::GetDifficultyReward(currentLevelInfo.difficulty()));
-      AchievementsManager::OnCompleteLevels();
-      AchievementsManager::OnRevealPaintings();
-      AchievementsManager::OnCompleteFlawlessLevels();
-      AnalyticsEvents::SendEvent(AnalyticsEvents::GAME_WIN);
-      self->StartEndSequence(self->MainModeFinish());
-      break;
-    }
-    case GameMode::DailyChallenge: {
-      bool wonStar = false;
-      bool wonTrophy = false;
-      DailyChallenges::EarnedStar(DailyChallengesMenuUI::selectedDate(), wonStar, wonTrophy);
-      if (wonStar) GameSettings::SetDailyChallengesScore(GameSettings::DailyChallengesScore() + 1);
-      AchievementsManager::OnCompleteDailyChallenges();
-      AchievementsManager::OnEarnTrophy();
-      AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_LEVEL_COMPLETE);
-      if (wonTrophy) AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_MONTH_COMPLETE);
-      self->StartEndSequence(self->DailyFinish(wonTrophy));
-      break;
-    }
-    case GameMode::Event: {
-      const NonogramEventPtr evt = EventsManager::playingEvent();
-      if (!evt) {
-        GameDebug::LogError("An event level was won with no event being played", self);
-        self->StartEndSequence(self->EventFinish(false, false, 0));
-        break;
-      }
-      // The stage of the last level completed before this win pays the reward.
-      const int stage = NonogramEventsState::GetLevelStage(*evt, NonogramEventsState::GetLastPlayedLevel(*evt));
-      NonogramEventsState::CompleteLevel(*evt);
-      const bool completedStage = NonogramEventsState::IsLastLevelOfStage(*evt);
-      const bool completedEvent = NonogramEventsState::IsLastLevel(*evt);
-      if (completedStage || completedEvent) {
-        GameSettings::SetCoins(GameSettings::Coins() + NonogramEventsState::GetRewardCoins(stage));
-        GameSettings::SetHints(GameSettings::Hints() + NonogramEventsState::GetRewardHints(stage));
-        GameDebug::Log(std::string("completedEvent") + (completedEvent ? "True" : "False") + " - completedStage" +
-                       (completedStage ? "True" : "False"));
-      }
-      if (completedEvent) {
-        AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_COMPLETE);
-        AnalyticsEvents::SendEvent(AnalyticsEvents::EventCompleteKey(evt->eventName));
-      }
-      AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_COMPLETE);
-      self->StartEndSequence(self->EventFinish(completedEvent, completedStage, stage));
-      break;
-    }
+    case GameMode::Default: self->WinMainMode(); break;
+    case GameMode::DailyChallenge: self->WinDailyChallenge(); break;
+    case GameMode::Event: self->WinEvent(); break;
   }
-  // Forgotten once the win is recorded: a crash in between replays the level
-  // rather than losing the win (a stale state no longer matches the history).
   ForgetLevelInPlay();
+  transaction.Commit();
+}
+
+void LevelManager::WinMainMode() {
+  if (remainingLife == GameSettings::LivesPerLevel())
+    GameSettings::SetFlawlessCompletedSections(GameSettings::FlawlessCompletedSections() + 1);
+  if (currentLevel) {
+    LevelHistory::UpdateLevel(currentLevel, currentLevelSection);
+  } else {
+    GameDebug::LogError("A main-mode win without a painting in the history", this);
+  }
+  CoinsManager::Add(CoinsManager::GetDifficultyReward(currentLevelInfo.difficulty()));
+  AchievementsManager::OnCompleteLevels();
+  AchievementsManager::OnRevealPaintings();
+  AchievementsManager::OnCompleteFlawlessLevels();
+  AnalyticsEvents::SendEvent(AnalyticsEvents::GAME_WIN);
+  StartEndSequence(MainModeFinish());
+}
+
+void LevelManager::WinDailyChallenge() {
+  bool wonStar = false;
+  bool wonTrophy = false;
+  DailyChallenges::EarnedStar(DailyChallengesMenuUI::selectedDate(), wonStar, wonTrophy);
+  if (wonStar) GameSettings::SetDailyChallengesScore(GameSettings::DailyChallengesScore() + 1);
+  AchievementsManager::OnCompleteDailyChallenges();
+  AchievementsManager::OnEarnTrophy();
+  AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_LEVEL_COMPLETE);
+  if (wonTrophy) AnalyticsEvents::SendEvent(AnalyticsEvents::DAILY_MONTH_COMPLETE);
+  StartEndSequence(DailyFinish(wonTrophy));
+}
+
+void LevelManager::WinEvent() {
+  const NonogramEventPtr evt = EventsManager::playingEvent();
+  if (!evt) {
+    GameDebug::LogError("An event level was won with no event being played", this);
+    StartEndSequence(EventFinish(false, false, 0));
+    return;
+  }
+  // The stage of the last level completed before this win pays the reward.
+  const int stage = NonogramEventsState::GetLevelStage(*evt, NonogramEventsState::GetLastPlayedLevel(*evt));
+  NonogramEventsState::CompleteLevel(*evt);
+  const bool completedStage = NonogramEventsState::IsLastLevelOfStage(*evt);
+  const bool completedEvent = NonogramEventsState::IsLastLevel(*evt);
+  if (completedStage || completedEvent) {
+    GameSettings::SetCoins(GameSettings::Coins() + NonogramEventsState::GetRewardCoins(stage));
+    GameSettings::SetHints(GameSettings::Hints() + NonogramEventsState::GetRewardHints(stage));
+    GameDebug::Log(std::string("completedEvent") + (completedEvent ? "True" : "False") + " - completedStage" +
+                   (completedStage ? "True" : "False"));
+  }
+  if (completedEvent) {
+    AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_COMPLETE);
+    AnalyticsEvents::SendEvent(AnalyticsEvents::EventCompleteKey(evt->eventName));
+  }
+  AnalyticsEvents::SendEvent(AnalyticsEvents::EVENT_LEVEL_COMPLETE);
+  StartEndSequence(EventFinish(completedEvent, completedStage, stage));
 }
 
 engine::Routine LevelManager::WaitForResult() {

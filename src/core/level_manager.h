@@ -143,6 +143,11 @@ class LevelManager : public engine::Component {
   // the caller's name, else the day chosen or the event and its progress.
   static std::string LevelNameInPlay();
   static void ForgetLevelInPlay();
+  // What a win records, one mode each; OnWinGame runs one inside the win's
+  // single store transaction.
+  void WinMainMode();
+  void WinDailyChallenge();
+  void WinEvent();
 
   engine::RoutineHandle endSequence_;
   engine::Ref<GameBoard> subscribedBoard_;

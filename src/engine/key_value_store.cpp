@@ -33,6 +33,13 @@ class MemoryStore final : public KeyValueStore {
   void DeleteKey(std::string_view key) override { values_.erase(std::string(key)); }
   void DeleteAll() override { values_.clear(); }
   void Save() override {}
+  // Memory writes are whole at once; a batch only needs its depth.
+  void BeginBatch() override { ++batchDepth_; }
+  bool CommitBatch() override {
+    if (batchDepth_ > 0) --batchDepth_;
+    return true;
+  }
+  bool InBatch() const override { return batchDepth_ > 0; }
   std::vector<std::string> Keys() const override {
     std::vector<std::string> keys;
     for (auto& [k, v] : values_) keys.push_back(k);
@@ -48,6 +55,7 @@ class MemoryStore final : public KeyValueStore {
 
  private:
   std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+  int batchDepth_ = 0;
 };
 
 std::unique_ptr<KeyValueStore>& CurrentSlot() {

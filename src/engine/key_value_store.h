@@ -1,7 +1,9 @@
 #pragma once
 // The player's key-value storage: integer, float and text values.
 // Every write is committed at once (each its own transaction in the SQLite
-// backend), so nothing is lost when the process dies between writes.
+// backend), so nothing is lost when the process dies between writes. Writes
+// that belong together (a win and its reward, a price and what it bought) go
+// inside one Transaction: they reach the disk in one commit, all or none.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,36 @@ class KeyValueStore {
   // Every key, sorted; for state dumps and tests.
   virtual std::vector<std::string> Keys() const = 0;
   virtual Kind KindOf(std::string_view key) const = 0;
+
+  // Batches: between BeginBatch and its CommitBatch reads see every write at
+  // once, but the disk gets them together in one commit when the outermost
+  // batch ends. Batches nest; an inner commit only closes its level. Use
+  // Transaction rather than calling these by hand.
+  virtual void BeginBatch() {}
+  // False when the commit did not reach the disk (logged; the values stay
+  // in memory, as with a single write that fails).
+  virtual bool CommitBatch() { return true; }
+  virtual bool InBatch() const { return false; }
+
+  // One scope of writes that belong together; commits when it ends (or at
+  // Commit). The game never needs to know how the store makes it atomic.
+  class Transaction {
+   public:
+    explicit Transaction(KeyValueStore& store = Current()) : store_(&store) { store_->BeginBatch(); }
+    ~Transaction() { Commit(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // Ends the scope early; later calls do nothing and return true.
+    bool Commit() {
+      if (!store_) return true;
+      KeyValueStore* store = store_;
+      store_ = nullptr;
+      return store->CommitBatch();
+    }
+
+   private:
+    KeyValueStore* store_;
+  };
 
   // The store the game uses. Defaults to an in-memory store until the app
   // opens the player's database.

@@ -99,6 +99,9 @@ std::unique_ptr<KeyValueStore> CopyToMemory(const KeyValueStore& from) {
 SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+  // A batch still open here belongs to a caller that went away first; what
+  // it wrote is kept rather than dropped.
+  if (batchDepth_ > 0 && db_) WritePending();
   if (checkpointThread_.joinable()) {
     {
       std::lock_guard lock(checkpointMutex_);
@@ -250,7 +253,9 @@ bool SqliteKeyValueStore::Step(sqlite3_stmt* stmt, std::string_view what, std::s
 }
 
 void SqliteKeyValueStore::Write(std::string_view key, const Value& value) {
-  if (upsert_) {
+  if (batchDepth_ > 0) {
+    pending_[std::string(key)] = value;
+  } else if (upsert_) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (auto* i = std::get_if<int>(&value)) {
       sqlite3_bind_int(upsert_, 2, *i);
@@ -261,7 +266,7 @@ void SqliteKeyValueStore::Write(std::string_view key, const Value& value) {
       sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
   }
-  Step(upsert_, "store", key);
+  if (batchDepth_ == 0) Step(upsert_, "store", key);
   // The game keeps running on what it wrote even if the disk refused it.
   auto it = values_.find(key);
   if (it != values_.end()) it->second = value;
@@ -298,15 +303,84 @@ void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
-  if (delete_) sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  Step(delete_, "delete", key);
+  if (batchDepth_ > 0) {
+    pending_[std::string(key)] = std::nullopt;
+  } else {
+    if (delete_) sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    Step(delete_, "delete", key);
+  }
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
 }
 
 void SqliteKeyValueStore::DeleteAll() {
-  Step(deleteAll_, "delete", "all keys");
+  if (batchDepth_ > 0) {
+    pending_.clear();
+    pendingDeleteAll_ = true;
+  } else {
+    Step(deleteAll_, "delete", "all keys");
+  }
   values_.clear();
+}
+
+void SqliteKeyValueStore::BeginBatch() { ++batchDepth_; }
+
+bool SqliteKeyValueStore::CommitBatch() {
+  if (batchDepth_ == 0) {
+    Log::Warning("Preference file " + Quote(path_) + ": a batch was committed that was never begun");
+    return false;
+  }
+  if (--batchDepth_ > 0) return true;
+  const bool ok = WritePending();
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  return ok;
+}
+
+bool SqliteKeyValueStore::WritePending() {
+  if (pending_.empty() && !pendingDeleteAll_) return true;
+  const std::string what = std::to_string(pending_.size()) + " values written together";
+  if (!upsert_) {
+    Log::Error("Preference file " + Quote(path_) + " is read-only; " + what + " kept in memory only");
+    return false;
+  }
+  // IMMEDIATE takes the write lock first (waiting out another copy of the
+  // game), so the commit cannot fail half way for want of it.
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  auto bind = [](sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  };
+  auto run = [&](sqlite3_stmt* stmt) {
+    int step = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  };
+  if (rc == SQLITE_OK && pendingDeleteAll_) rc = run(deleteAll_);
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+    const auto& [key, value] = *it;
+    if (!value) {
+      bind(delete_, 1, key);
+      rc = run(delete_);
+      continue;
+    }
+    bind(upsert_, 1, key);
+    if (auto* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_int(upsert_, 2, *i);
+    } else if (auto* f = std::get_if<float>(&*value)) {
+      sqlite3_bind_double(upsert_, 2, static_cast<double>(*f));
+    } else {
+      bind(upsert_, 2, std::get<std::string>(*value));
+    }
+    rc = run(upsert_);
+  }
+  if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+  const std::string error = sqlite3_errmsg(db_);
+  // Nothing of the batch may stay half written.
+  if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+  Log::Error("Could not store " + what + " in " + Quote(path_) + ": " + error + "; none of them was stored");
+  return false;
 }
 
 void SqliteKeyValueStore::Save() {

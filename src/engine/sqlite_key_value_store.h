@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -65,6 +66,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
   void Save() override;
   std::vector<std::string> Keys() const override;
   Kind KindOf(std::string_view key) const override;
+  void BeginBatch() override;
+  bool CommitBatch() override;
+  bool InBatch() const override { return batchDepth_ > 0; }
 
   const std::string& Path() const { return path_; }
   bool IsReadOnly() const;
@@ -80,6 +84,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // Reads every row into values_.
   int LoadAll();
   void Write(std::string_view key, const Value& value);
+  // Writes the pending batch in one transaction; false (logged) when it failed.
+  bool WritePending();
   // Runs a prepared statement to completion; logs and returns false on error.
   bool Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
 
@@ -93,6 +99,12 @@ class SqliteKeyValueStore final : public KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
+
+  // The open batch: the last write of each key (none = deleted), after an
+  // optional delete of everything.
+  int batchDepth_ = 0;
+  bool pendingDeleteAll_ = false;
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
 
   // Background checkpointer: its own connection, started on first need.
   std::thread checkpointThread_;

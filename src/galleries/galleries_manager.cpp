@@ -9,6 +9,7 @@
 #include "economy/coins_manager.h"
 #include "economy/game_settings.h"
 #include "economy/prefs.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/resources.h"
@@ -112,8 +113,11 @@ void GalleriesManager::AddGallery() {
 }
 
 bool GalleriesManager::PurchaseGallery() {
+  // The price and the room are stored together: a crash never keeps one without the other.
+  engine::KeyValueStore::Transaction transaction;
   if (!CoinsManager::TrySpend(GameSettings::GalleryPrice())) return false;
   AddGallery();
+  transaction.Commit();
   SFX::Play("unlock-gallery");
   return true;
 }

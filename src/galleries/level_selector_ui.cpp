@@ -9,6 +9,7 @@
 #include "economy/coins_manager.h"
 #include "economy/game_settings.h"
 #include "economy/popup_not_enough_coins.h"
+#include "engine/key_value_store.h"
 #include "galleries/asset_loader.h"
 #include "galleries/main_menu_ui.h"
 #include "helpers/game_debug.h"
@@ -118,6 +119,9 @@ bool LevelSelectorUI::StartGame(LevelDifficulty gameMode) {
     return true;
   }
 
+  // The price, the painting added to the history and the level stored in
+  // play commit together: a crash never charges for a level it did not record.
+  engine::KeyValueStore::Transaction transaction;
   const int price = CoinsManager::GetDifficultyPrice(difficulty);
   int needed = 0;
   if (!CoinsManager::TrySpend(price, needed)) {

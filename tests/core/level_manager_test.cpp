@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "events/nonogram_events_state.h"
 #include "galleries/level_images_reference.h"
 #include "play_test_support.h"
+#include "../economy/counting_store.h"
 #include "progress/complete_portrait.h"
 #include "progress/complete_portrait_ui.h"
 #include "progress/result_image.h"
@@ -484,6 +486,39 @@ TEST_F(LevelManagerTest, TheLastEventLevelPaysTheStageRewardOnceAndShowsTheEvent
   EXPECT_EQ(ui->coinsReward, GameSettings::EventsRewardsEasyCoins());
   EXPECT_EQ(ui->coverImage, evt->eventStages[0].coverImage);
   EXPECT_EQ(GameSettings::Coins(), coins + GameSettings::EventsRewardsEasyCoins()) << "the screen pays nothing";
+}
+
+// Everything a win stores commits as one transaction: a crash keeps the
+// whole win or none of it (the whole-process kill test proves it on disk).
+TEST_F(LevelManagerTest, EachModesWinStoresEverythingInOneTransaction) {
+  struct Case {
+    const char* name;
+    std::function<void(LevelManagerTest&)> start;
+    Strings keys;
+  };
+  const DailyChallenges::DateTime day{std::chrono::year{2021}, std::chrono::March, std::chrono::day{5}};
+  const std::vector<Case> cases = {
+      {"main mode", [](LevelManagerTest&) { LevelManager::StartGame(LevelDifficulty::Easy); },
+       {"completed-levels", "game-settings"}},
+      {"daily",
+       [day](LevelManagerTest&) {
+         DailyChallengesMenuUI::SetSelectedDate(day);
+         LevelManager::StartGame(GameMode::DailyChallenge, Reference("DailyChallenge_lvl064"));
+       },
+       {"2021-03", "game-settings"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.start(*this);
+    SolveAllBut(1);
+    CountingStore& store = CountingStore::InstallOverCurrent();
+    SolveAllBut(0);
+    ASSERT_EQ(GameManager::GameState(), GameState::NoGame) << "won";
+    EXPECT_EQ(store.UnbatchedWrites(), 0);
+    EXPECT_EQ(store.Commits(), 1);
+    for (const std::string& key : c.keys) EXPECT_GE(store.Writes(key), 1) << key;
+    Run(3);
+  }
 }
 
 // --- the managers themselves -------------------------------------------------

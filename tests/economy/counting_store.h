@@ -20,6 +20,26 @@ class CountingStore : public engine::KeyValueStore {
     return ref;
   }
 
+  // The same, starting with a copy of what the current store holds.
+  static CountingStore& InstallOverCurrent() {
+    auto store = std::make_unique<CountingStore>();
+    const engine::KeyValueStore& from = engine::KeyValueStore::Current();
+    for (const std::string& key : from.Keys()) {
+      switch (from.KindOf(key)) {
+        case Kind::Int: store->inner_->SetInt(key, from.GetInt(key)); break;
+        case Kind::Float: store->inner_->SetFloat(key, from.GetFloat(key)); break;
+        case Kind::String: store->inner_->SetString(key, from.GetString(key)); break;
+      }
+    }
+    CountingStore& ref = *store;
+    engine::KeyValueStore::SetCurrent(std::move(store));
+    return ref;
+  }
+
+  // Writes made outside any batch, and outermost batches committed.
+  int UnbatchedWrites() const { return unbatched_; }
+  int Commits() const { return commits_; }
+
   int Writes(std::string_view key) const {
     auto it = writes_.find(std::string(key));
     return it == writes_.end() ? 0 : it->second;
@@ -28,6 +48,8 @@ class CountingStore : public engine::KeyValueStore {
   void ResetCounts() {
     writes_.clear();
     flushes_ = 0;
+    unbatched_ = 0;
+    commits_ = 0;
   }
 
   bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
@@ -39,19 +61,19 @@ class CountingStore : public engine::KeyValueStore {
     return inner_->GetString(key, defaultValue);
   }
   void SetInt(std::string_view key, int value) override {
-    ++writes_[std::string(key)];
+    Count(key);
     inner_->SetInt(key, value);
   }
   void SetFloat(std::string_view key, float value) override {
-    ++writes_[std::string(key)];
+    Count(key);
     inner_->SetFloat(key, value);
   }
   void SetString(std::string_view key, std::string_view value) override {
-    ++writes_[std::string(key)];
+    Count(key);
     inner_->SetString(key, value);
   }
   void DeleteKey(std::string_view key) override {
-    ++writes_[std::string(key)];
+    Count(key);
     inner_->DeleteKey(key);
   }
   void DeleteAll() override { inner_->DeleteAll(); }
@@ -60,10 +82,24 @@ class CountingStore : public engine::KeyValueStore {
     inner_->Save();
   }
   std::vector<std::string> Keys() const override { return inner_->Keys(); }
+  void BeginBatch() override { ++depth_; }
+  bool CommitBatch() override {
+    if (depth_ > 0 && --depth_ == 0) ++commits_;
+    return true;
+  }
+  bool InBatch() const override { return depth_ > 0; }
   Kind KindOf(std::string_view key) const override { return inner_->KindOf(key); }
 
  private:
+  void Count(std::string_view key) {
+    ++writes_[std::string(key)];
+    if (depth_ == 0) ++unbatched_;
+  }
+
   std::unique_ptr<engine::KeyValueStore> inner_;
+  int depth_ = 0;
+  int unbatched_ = 0;
+  int commits_ = 0;
   std::map<std::string, int> writes_;
   int flushes_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/key_value_store.h"
 #include "galleries/gallery_keys.h"
 #include "gallery_fixture.h"
+#include "../economy/counting_store.h"
 
 namespace gallery_test {
 namespace {
@@ -91,6 +92,18 @@ TEST_F(GalleriesManagerTest, ARoomCostsItsPriceAndTooFewCoinsChangeNothing) {
       EXPECT_EQ(Stored("earned-galleries"), storedRooms);
     }
   }
+}
+
+// The price and the room are one transaction of the store.
+TEST_F(GalleriesManagerTest, ABoughtRoomAndItsPriceCommitTogether) {
+  GalleriesManager* manager = MakeManager();
+  GameSettings::SetCoins(500);
+  CountingStore& store = CountingStore::InstallOverCurrent();
+  ASSERT_TRUE(manager->PurchaseGallery());
+  EXPECT_EQ(store.UnbatchedWrites(), 0);
+  EXPECT_EQ(store.Commits(), 1);
+  for (const char* key : {"game-settings", "earned-galleries", "saved-galleries-paintings"})
+    EXPECT_EQ(store.Writes(key), 1) << key;
 }
 
 TEST_F(GalleriesManagerTest, APaintingWithoutAFrameWaitsEvenAfterClosingAndHangsInTheNextRoom) {

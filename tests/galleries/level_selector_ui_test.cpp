@@ -17,6 +17,7 @@
 #include "engine/ui/label.h"
 #include "galleries/main_menu_ui.h"
 #include "menu_test_support.h"
+#include "../economy/counting_store.h"
 #include "scenes/main_menu_screen.h"
 #include "ui/canvas_transition_animator.h"
 #include "support/headless.h"
@@ -94,6 +95,17 @@ TEST_F(LevelSelectorTest, ChargesThePriceOnlyWhenThePlayerHasItAndShowsWhatIsMis
     }
     FrameLoop::RunFrame();
   }
+}
+
+// The price and the painting recorded for it are one transaction of the store.
+TEST_F(LevelSelectorTest, APaidStartCommitsThePriceAndThePaintingTogether) {
+  GameSettings::SetCoins(500);
+  CountingStore& store = CountingStore::InstallOverCurrent();
+  ASSERT_TRUE(selector->StartGame(LevelDifficulty::Medium));
+  EXPECT_EQ(store.UnbatchedWrites(), 0);
+  EXPECT_EQ(store.Commits(), 1);
+  EXPECT_GE(store.Writes("game-settings"), 1);
+  EXPECT_GE(store.Writes("completed-levels"), 1);
 }
 
 TEST_F(LevelSelectorTest, PricesAndRewardsFollowTheRemoteTuning) {
