@@ -233,6 +233,13 @@ int SqliteKeyValueStore::LoadAll() {
   return SQLITE_OK;
 }
 
+std::string SqliteKeyValueStore::QuickCheck() const {
+  std::string first;
+  const int rc = Exec(db_, "PRAGMA quick_check", &first);
+  if (rc != SQLITE_OK) return sqlite3_errmsg(db_);
+  return first == "ok" ? std::string() : first;
+}
+
 bool SqliteKeyValueStore::IsReadOnly() const { return upsert_ == nullptr; }
 
 bool SqliteKeyValueStore::Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {

@@ -71,6 +71,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
   bool InBatch() const override { return batchDepth_ > 0; }
 
   const std::string& Path() const { return path_; }
+  // SQLite's quick check of the whole file: empty when sound, else what it found.
+  std::string QuickCheck() const;
   bool IsReadOnly() const;
   // Checkpoints finished by the background thread (tests, benchmarks).
   int CheckpointsDone() const;
