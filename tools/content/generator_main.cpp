@@ -8,6 +8,11 @@
 //       coloured from the art.
 //   level_generator background --in HIGHRES.png --out OUT.png
 //       A soft colour field from the painting.
+//   level_generator event --in HIGHRES.png --grid N --lowres OUT.png
+//       An event level: the whole painting as one N by N puzzle (the paper
+//       around the art counts as background). Tries each cut-paper rule and
+//       an inset of 0 or 1 cells; writes the first that line logic alone
+//       solves with a fill share in bounds. Exit status 3 when none does.
 //   level_generator sheet --list LIST --out SHEET.png [--tile T] [--cols C]
 //       A contact sheet: per line of LIST (lowRes path, tab, highRes path) the
 //       colours, the fill mask and the painting.
@@ -227,6 +232,42 @@ int Sheet(std::map<std::string, std::string>& o) {
 
 }  // namespace
 
+// A square render of the painting, `size` pixels, the art inset by `margin`
+// of them, with the paper made transparent so that only the art is figure.
+Texture ArtRender(const Texture& painting, int size, int margin) {
+  Texture out(size, size, Color::Clear());
+  const int inner = size - 2 * margin;
+  for (int y = 0; y < inner; ++y)
+    for (int x = 0; x < inner; ++x) {
+      const Color c = painting.GetPixel(x * painting.width() / inner, y * painting.height() / inner);
+      const bool paper = c.a < 0.5f || (std::abs(c.r - PAPER.r) < 0.03f && std::abs(c.g - PAPER.g) < 0.03f &&
+                                        std::abs(c.b - PAPER.b) < 0.03f);
+      out.SetPixel(x + margin, y + margin, paper ? Color::Clear() : c.WithAlpha(1.f));
+    }
+  return out;
+}
+
+int Event(std::map<std::string, std::string>& o) {
+  const int grid = std::stoi(o["--grid"]);
+  auto painting = engine::Resources::LoadPngFile(o["--in"]);
+  if (!painting) return Fail("cannot read " + o["--in"]);
+  constexpr int K = 16;
+  for (int margin = 0; margin <= 1; ++margin) {
+    const content::CellPicture cells = content::ReadCells(ArtRender(*painting, grid * K, margin * K), grid);
+    for (const content::CutRule& rule : content::CutRules()) {
+      const Texture low = content::LowResPicture(cells, content::ApplyRule(cells, rule), PAPER);
+      const content::SectionCheck check = content::CheckWhole(low);
+      if (!check.unique || !check.fillInBounds()) continue;
+      if (!engine::Resources::SavePng(low, o["--lowres"])) return Fail("cannot write " + o["--lowres"]);
+      std::printf("{\"rule\":\"%s\",\"margin\":%d,\"fill\":%.3f,\"depth\":%d,\"colourHash\":\"%s\"}\n",
+                  rule.name.c_str(), margin, check.fill, check.depth, content::ColourHash(low).c_str());
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "level_generator: no rule makes %s a fair %dx%d puzzle\n", o["--in"].c_str(), grid, grid);
+  return 3;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return Fail("usage: level_generator build|tutorial|background|sheet [options]");
   engine::Log::SetEcho(true);
@@ -236,5 +277,6 @@ int main(int argc, char** argv) {
   if (command == "tutorial") return Tutorial(o);
   if (command == "background") return Background(o);
   if (command == "sheet") return Sheet(o);
+  if (command == "event") return Event(o);
   return Fail("unknown command " + command);
 }
