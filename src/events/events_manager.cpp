@@ -35,11 +35,6 @@ void EventsManager::Start() {
                                      &EventsManager::OnFailedToLoadPack, /*waitForStore=*/true);
 }
 
-void EventsManager::Update() {
-  // Downloads finish on workers; their results are taken in here, on the main thread.
-  if (instance.Get() == this) RemoteAssetsManager::RunPending();
-}
-
 void EventsManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }

@@ -48,7 +48,6 @@ class EventsManager : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:

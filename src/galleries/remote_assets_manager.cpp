@@ -1,5 +1,7 @@
 #include "galleries/remote_assets_manager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
+#include "engine/main_thread_dispatcher.h"
+#include "engine/net/http_client.h"
 #include "engine/resources.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +23,6 @@ struct Workers {
   std::mutex mutex;
   std::condition_variable idle;
   int running = 0;
-  std::vector<std::function<void()>> delivered;
   std::map<std::string, std::function<void()>> preloaders;
   // Joined when the process ends, so no worker outlives the statics it uses.
   std::vector<std::thread> threads;
@@ -134,21 +137,12 @@ void RemoteAssetsManager::RunOffMainThread(std::function<std::function<void()>()
   ++w.running;
   w.threads.emplace_back([work = std::move(work)] {
     std::function<void()> then = work();
+    if (then) engine::MainThreadDispatcher::Post(std::move(then));
     Workers& w = W();
     std::lock_guard lock(w.mutex);
-    if (then) w.delivered.push_back(std::move(then));
     --w.running;
     w.idle.notify_all();
   });
-}
-
-void RemoteAssetsManager::RunPending() {
-  std::vector<std::function<void()>> ready;
-  {
-    std::lock_guard lock(W().mutex);
-    ready.swap(W().delivered);
-  }
-  for (auto& f : ready) f();
 }
 
 void RemoteAssetsManager::WaitIdle() {
@@ -166,7 +160,6 @@ void RemoteAssetsManager::Reset() {
   WaitIdle();
   {
     std::lock_guard lock(W().mutex);
-    W().delivered.clear();
     W().preloaders.clear();
   }
   initialized = false;
@@ -194,7 +187,26 @@ RemoteAssetsPreloadList RemoteAssetsPreloadList::GetInstance() {
 
 RemoteAssetsManager::FetchResult RemoteAssetsManager::FetchRemoteFile(const RemoteStoreSettings& settings,
                                                                       const std::string& key, size_t maxBytes) {
-  (void)maxBytes;
   if (settings.baseUrl.empty()) return {std::nullopt, "no file host is set"};
-  return {std::nullopt, "no HTTP client in this build for " + settings.baseUrl + key};
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(0.05f, settings.maxRetryTime)));
+  engine::HttpRequest request;
+  request.url = settings.baseUrl + key;
+  request.maxBytes = maxBytes;
+  std::string error;
+  for (int attempt = 0;; ++attempt) {
+    const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    request.timeoutSeconds = left;
+    request.connectTimeoutSeconds = left;
+    const engine::HttpResponse reply = engine::HttpClient::Fetch(request);
+    if (reply.ok()) return {reply.body, {}};
+    error = !reply.error.empty() ? reply.error : "status " + std::to_string(reply.status);
+    // The host has answered: asking again gives the same answer.
+    if (reply.status >= 400 && reply.status < 500) break;
+    // A short pause between attempts, on this worker only.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(200, 25 << std::min(attempt, 3))));
+  }
+  return {std::nullopt, request.url + ": " + (error.empty() ? "no reply within the retry time" : error)};
 }

@@ -92,11 +92,10 @@ class RemoteAssetsManager {
   };
   static FetchResult FetchRemoteFile(const RemoteStoreSettings& settings, const std::string& key, size_t maxBytes);
 
-  // Runs `work` on a worker thread; what it returns runs on the main thread.
+  // Runs `work` on a worker thread; what it returns is posted to the main
+  // thread (engine::MainThreadDispatcher, run at the start of a frame).
   static void RunOffMainThread(std::function<std::function<void()>()> work);
-  // Main thread, start of a frame: runs what the workers delivered.
-  static void RunPending();
-  // Tests: waits until every worker has finished and delivered (not run).
+  // Tests: waits until every worker has finished and posted its result.
   static void WaitIdle();
   // Tests: back to the state of a fresh run (waits for the workers first).
   static void Reset();

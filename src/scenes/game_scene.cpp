@@ -40,6 +40,7 @@
 #include "scenes/board_templates.h"
 #include "galleries/achievements_manager.h"
 #include "scenes/daily_screens.h"
+#include "events/events_manager.h"
 #include "galleries/main_menu_ui.h"
 #include "scenes/economy_popups.h"
 #include "scenes/gallery_screen.h"
@@ -502,6 +503,8 @@ void Build() {
   language_fonts::AddManagers(managers);
   // On its own top-level node, which it keeps across scene loads.
   Node::Create("FramerateManager")->AddComponent<FramerateManager>();
+  // Also kept across scene loads: the events pack loads once per process.
+  Node::Create("EventsManager")->AddComponent<EventsManager>();
 
   Node* canvasNode = Node::Create("Canvas");
   canvasNode->AddComponent<engine::Canvas>();

@@ -7,10 +7,12 @@
 
 #include "economy/fresh_store.h"
 #include "engine/log.h"
+#include "engine/main_thread_dispatcher.h"
 #include "events/event_pack_cache.h"
 #include "events/event_pack_reader.h"
 #include "events/nonogram_events_loader.h"
 #include "pack_fixture.h"
+#include "support/http_test_server.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -121,7 +123,8 @@ TEST_F(EventPackLoadingTest, NoHostThenCachedCopyThenBuiltIn) {
   auto cached = pack_fixture::Files(scratch_);
   cached["e/cover.png"] = pack_fixture::PngBytes(48, 48, engine::Color::White(), scratch_);
   EventPackCache(settings_.cacheFolder + "/NonogramEventsPack").Commit(cached);
-  settings_.baseUrl = "http://127.0.0.1:9/";  // nothing listens on the discard port
+  test_support::ClosedPort down;
+  settings_.baseUrl = down.Url("/");
   settings_.maxRetryTime = 0.2f;
   {
     engine::Log::Capture capture;
@@ -141,6 +144,90 @@ TEST_F(EventPackLoadingTest, NoHostThenCachedCopyThenBuiltIn) {
   EXPECT_TRUE(capture.Contains("using the built-in pack"));
 }
 
+// The file host: a folder served over loopback HTTP, with `changed` files
+// replacing the good ones.
+class EventPackHostTest : public EventPackLoadingTest {
+ protected:
+  void Serve(const std::map<std::string, std::string>& changed = {}) {
+    auto files = pack_fixture::Files(scratch_);
+    for (const auto& [k, v] : changed) files[k] = v;
+    pack_fixture::Write(dir_ / "host" / "NonogramEventsPack", files);
+    server_.ServeFolder((dir_ / "host").string(), "/packs");
+    server_.Start();
+    settings_.baseUrl = server_.Url("/packs/");
+    settings_.maxRetryTime = 5;
+  }
+  std::optional<std::string> Cached() {
+    return EventPackCache(settings_.cacheFolder + "/NonogramEventsPack").CurrentFolder();
+  }
+  test_support::HttpTestServer server_;
+};
+
+TEST_F(EventPackHostTest, GoodPackFromTheHostIsCachedWhole) {
+  Serve();
+  engine::Log::Capture capture;
+  auto pack = Load();
+  ASSERT_TRUE(pack);
+  EXPECT_TRUE(capture.Contains("loaded from the file host"));
+  auto cached = Cached();
+  ASSERT_TRUE(cached);
+  FolderPackSource source(*cached, "cache");
+  EXPECT_TRUE(ReadEventPack(source).pack);
+
+  // Then the host goes: the cached copy serves.
+  server_.Stop();
+  engine::Log::Capture later;
+  settings_.maxRetryTime = 0.2f;
+  EXPECT_TRUE(Load());
+  EXPECT_TRUE(later.Contains("loaded from the cached copy"));
+}
+
+TEST_F(EventPackHostTest, BadPacksFromTheHostAreNotCached) {
+  const std::string png = pack_fixture::PngBytes(5, 5, engine::Color::Clear(), scratch_);
+  const std::pair<const char*, std::map<std::string, std::string>> cases[] = {
+      {"a truncated picture", {{"e/l2.png", png.substr(0, png.size() / 2)}}},
+      {"a picture that is not a PNG", {{"e/h2.png", "<html>not found</html>"}}},
+      {"a key leaving the cache", {{"NonogramEventsPack.json", pack_fixture::ManifestText("../../prefs.db")}}},
+  };
+  pack_fixture::Write(BuiltIn(), pack_fixture::Files(scratch_));
+  for (const auto& [what, changed] : cases) {
+    test_support::HttpTestServer server;
+    auto files = pack_fixture::Files(scratch_);
+    for (const auto& [k, v] : changed) files[k] = v;
+    const fs::path host = dir_ / "bad-host";
+    fs::remove_all(host);
+    pack_fixture::Write(host / "NonogramEventsPack", files);
+    server.ServeFolder(host.string(), "/");
+    server.Start();
+    settings_.baseUrl = server.Url("/");
+    engine::Log::Capture capture;
+    auto pack = Load();
+    ASSERT_TRUE(pack) << what;  // the built-in pack
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "gave no good pack")) << what;
+    EXPECT_TRUE(capture.Contains("loaded from the built-in pack")) << what;
+    EXPECT_FALSE(Cached()) << what;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db")) << what;
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.db")) << what;
+  }
+}
+
+TEST_F(EventPackHostTest, SlowHostPastTheRetryTimeFallsBack) {
+  server_.server().Get("/slow/.*", [this](const httplib::Request&, httplib::Response& res) {
+    server_.WaitAtGate();
+    res.set_content("late", "text/plain");
+  });
+  server_.Start();
+  pack_fixture::Write(BuiltIn(), pack_fixture::Files(scratch_));
+  settings_.baseUrl = server_.Url("/slow/");
+  settings_.maxRetryTime = 0.3f;
+  engine::Log::Capture capture;
+  auto pack = Load();
+  server_.OpenGate();
+  ASSERT_TRUE(pack);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "gave no good pack"));
+  EXPECT_TRUE(capture.Contains("loaded from the built-in pack"));
+}
+
 TEST_F(EventPackLoadingTest, AsyncLoadDeliversOnTheMainThreadAfterReadiness) {
   pack_fixture::Write(BuiltIn(), pack_fixture::Files(scratch_));
   RemoteAssetsManager::UseSettings(settings_);
@@ -149,12 +236,12 @@ TEST_F(EventPackLoadingTest, AsyncLoadDeliversOnTheMainThreadAfterReadiness) {
   loader.LoadEventsPackAsync(
       "NonogramEventsPack", [&](NonogramEventsPackPtr p) { loaded += p != nullptr; }, [&] { ++failed; }, true);
   RemoteAssetsManager::WaitIdle();
-  RemoteAssetsManager::RunPending();
+  engine::MainThreadDispatcher::RunPending();
   EXPECT_EQ(loaded + failed, 0);  // waits for the store
   RemoteAssetsManager::Init();
   RemoteAssetsManager::WaitIdle();
   EXPECT_EQ(loaded, 0);  // delivered only at the start of a frame
-  RemoteAssetsManager::RunPending();
+  engine::MainThreadDispatcher::RunPending();
   EXPECT_EQ(loaded, 1);
   EXPECT_TRUE(loader.eventsPack);
 }
