@@ -12,6 +12,7 @@
 
 #include "engine/application.h"
 #include "engine/main_thread_dispatcher.h"
+#include "engine/platform.h"
 #include "engine/net/http_client.h"
 #include "engine/resources.h"
 
@@ -132,6 +133,12 @@ void RemoteAssetsManager::PreloadAssets() {
 }
 
 void RemoteAssetsManager::RunOffMainThread(std::function<std::function<void()>()> work) {
+  // Headless runs repeat frame for frame: the work is done at once, its result
+  // still arriving at the start of the next frame, as a download would.
+  if (engine::Platform* platform = engine::Application::PlatformImpl(); platform && platform->IsHeadless()) {
+    if (std::function<void()> then = work()) engine::MainThreadDispatcher::Post(std::move(then));
+    return;
+  }
   Workers& w = W();
   std::lock_guard lock(w.mutex);
   ++w.running;

@@ -6,7 +6,8 @@
 //
 // Readiness: the store becomes ready once per run (Init), and loads asked for
 // before that complete with nothing. Loading runs on a worker thread; the
-// result is delivered on the main thread at the start of a frame.
+// result is delivered on the main thread at the start of a frame. Headless
+// runs (tests, scripts) load at once instead, so they repeat exactly.
 //
 // What a key means is up to the asset type: RemoteAssetLoader<T>::Load runs
 // on the worker with the store's settings and gives the asset or nothing.

@@ -41,6 +41,7 @@
 #include "galleries/achievements_manager.h"
 #include "scenes/daily_screens.h"
 #include "events/events_manager.h"
+#include "scenes/event_screens.h"
 #include "galleries/main_menu_ui.h"
 #include "scenes/economy_popups.h"
 #include "scenes/gallery_screen.h"
@@ -537,6 +538,7 @@ void Build() {
   level->loseScreen = LoseScreenTemplate();
   level->loadingScreen = LoadingScreenTemplate();
   daily_screens::Mount(canvasNode, menu.dailyButton, menu.trophiesButton, level);
+  event_screens::Mount(menu.eventsRow, level);
   levelNode->SetActive(true);
 
   // Everything has woken with the screen shown; now it waits for a level.
