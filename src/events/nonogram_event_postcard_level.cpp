@@ -86,3 +86,9 @@ engine::Routine NonogramEventPostcardLevel::StateRoutine(NonogramEventPostcardLe
   if (engine::Animator* a = animator.Get()) a->SetEnabled(false);
   if (engine::FadeGroup* g = group.Get()) g->alpha = 0;
 }
+
+std::string NonogramEventPostcardLevel::DebugText() const {
+  static const char* NAMES[] = {"Completed", "LastCompleted", "Current", "NewCurrent", "Locked"};
+  const float alpha = group ? group->alpha : 1.f;
+  return std::string(NAMES[static_cast<int>(state_)]) + ", alpha " + (alpha <= 0 ? "0" : alpha >= 1 ? "1" : "part");
+}

@@ -3,6 +3,8 @@
 // play disc (current); solved, it fades away and the painting shows through.
 // The level solved last plays a short win animation first, on a layer raised
 // above its neighbours.
+#include <string>
+
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -41,6 +43,8 @@ class NonogramEventPostcardLevel : public engine::Component {
 
   void SetState(NonogramEventPostcardLevelState state, bool animated);
   NonogramEventPostcardLevelState state() const { return state_; }
+  // For state dumps: the state and how much of the tile shows ("Locked, alpha 1").
+  std::string DebugText() const override;
 
  protected:
   void Start() override;
