@@ -45,9 +45,9 @@ def main():
     out += COLLECT_DAILY_REWARD + OPEN + ['expect @Canvas/GameScreen']
     out += win_lines(board, w, h, cells)
     # The painting emerges over the board, then the end screen reveals it again.
-    out += ['wait 1', 'screenshot event-4-solved.png', 'wait 6', 'expect @EventEndGame',
-            'screenshot event-5-end.png', 'wait 4', 'tap @EventEndGame/ContinueButton', 'wait 0.3',
-            'expect @EventScreen', 'screenshot event-6-tile-shown.png', 'dump event-6-tile-shown.json', 'wait 2',
+    out += ['wait 1', 'screenshot event-4-solved.png', 'wait 5.2', 'expect @EventEndGame',
+            'screenshot event-5-end.png', 'wait 0.5', 'tap @EventEndGame/ContinueButton', 'wait 0.3',
+            'expect @EventScreen', 'screenshot event-6-tile-shown.png', 'dump event-6-tile-shown.json', 'wait 1.2',
             'screenshot event-7-tile-gone.png', 'dump event-7-tile-gone.json']
     open(os.path.join(HERE, 'event_win.txt'), 'w').write('\n'.join(out) + '\n')
     print('winter level 1: %d squares, event_win.txt written' % len(cells))
