@@ -206,7 +206,7 @@ Node* BuildMainPanel(Node* screens, MainMenuScreen& out) {
   out.trophiesButton = Tile(panel, "TrophiesTile", 885, "icon-trophy", "trophies", "Trophies");
 
   out.eventsRow = game_ui::Place(panel, "Events", {0.5f, 0}, {0, 60}, {1080, 330}, {0.5f, 0});
-  Text(game_ui::Place(out.eventsRow, "Overline", {0, 1}, {84, -24}, {600, 48}, {0, 1}), "Label", "events",
+  Text(game_ui::Place(out.eventsRow, "Overline", {0, 1}, {84, -16}, {600, 64}, {0, 1}), "Label", "events",
        "EVENTS", 32, true, palette::INK_3, TextAnchor::MiddleLeft);
   out.eventsRow->SetActive(false);
 
