@@ -539,6 +539,7 @@ void Build() {
   level->loadingScreen = LoadingScreenTemplate();
   daily_screens::Mount(canvasNode, menu.dailyButton, menu.trophiesButton, level);
   event_screens::Mount(menu.eventsRow, level);
+  language_fonts::MirrorForRightToLeft(canvasNode);
   levelNode->SetActive(true);
 
   // Everything has woken with the screen shown; now it waits for a level.

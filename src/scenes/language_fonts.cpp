@@ -6,6 +6,7 @@
 #include "engine/text/text_renderer.h"
 #include "localization/font_manager.h"
 #include "localization/localization_manager.h"
+#include "localization/right_to_left_mirror.h"
 #include "localization/translation_scriptable_file.h"
 
 namespace language_fonts {
@@ -57,6 +58,24 @@ void AddManagers(engine::Node* managers) {
         if (language.id == LocalizationManager::Code(face.language)) language.font = language.richTextFont = face.family;
   }
   logged = true;
+}
+
+void MirrorForRightToLeft(engine::Node* canvas) {
+  static constexpr const char* SIDES[] = {
+      "GameScreen/HomeButton",          "GameScreen/DifficultyChip",
+      "GameScreen/Controls/HintButton", "GameScreen/Controls/FullScreenButton",
+      "GameScreen/Controls/HintChip/Icon", "GameScreen/Controls/HintChip/Label",
+      "MainMenu/Screens/Main/SettingsButton", "MainMenu/Screens/Main/Coins",
+      "MainMenu/Screens/Settings/BackButton",
+  };
+  for (const char* path : SIDES) {
+    engine::Node* node = canvas->FindChild(path);
+    if (!node) {
+      engine::Log::Warning(std::string("Right to left: no node ") + path + " to mirror");
+      continue;
+    }
+    node->AddComponent<RightToLeftMirror>();
+  }
 }
 
 }  // namespace language_fonts

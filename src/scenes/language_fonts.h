@@ -11,4 +11,9 @@ namespace language_fonts {
 // faces found (one log line per face that is missing: its language is then
 // drawn in the bundled Noto Sans) and hands each table language its font.
 void AddManagers(engine::Node* managers);
+// Right to left, the top bars and the control row change sides: the home,
+// settings and back buttons go right, the coins and the difficulty chip
+// left, the hint button right of the board and full screen left of it. The
+// board, its clues, and the play and video icons stay as they are.
+void MirrorForRightToLeft(engine::Node* canvas);
 }  // namespace language_fonts
