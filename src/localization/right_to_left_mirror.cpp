@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/node.h"
-#include "engine/ui/label.h"
 #include "localization/localization_manager.h"
 
 void RightToLeftMirror::OnEnable() {
@@ -23,9 +22,5 @@ void RightToLeftMirror::Flip() {
   rect.anchorMax.x = 1 - min;
   rect.pivot.x = 1 - rect.pivot.x;
   rect.anchoredPosition.x = -rect.anchoredPosition.x;
-  if (auto* label = GetComponent<engine::Label>()) {
-    const int i = static_cast<int>(label->alignment);
-    label->alignment = static_cast<engine::TextAnchor>(i - i % 3 + (2 - i % 3));
-  }
   mirrored_ = !mirrored_;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Puts its node on the other side of its parent while the language reads
-// right to left (Arabic): anchors, pivot and position mirrored, and a label's
-// left or right alignment swapped. Back arrows, the top bar and the order of
+// right to left (Arabic): anchors, pivot and position mirrored (labels align
+// to the right of themselves already, by their text's direction). Back arrows, the top bar and the order of
 // the controls go this way; the board and its clues never carry one.
 #include "engine/component.h"
 #include "engine/event.h"

@@ -20,6 +20,7 @@
 #include "localization/localization_manager.h"
 #include "localization/localization_table.h"
 #include "localization/localized_rich_text.h"
+#include "localization/right_to_left_mirror.h"
 #include "localization/translation_manager.h"
 #include "localization/translation_scriptable_file.h"
 
@@ -261,6 +262,58 @@ TEST_F(LanguagesTest, RichTextLabelsFollowTheSecondTableAndItsLanguage) {
   EXPECT_EQ(label->text, "(1 Level)");
   rich->SetLocalizationKey("nothing");  // a key the table lacks: the label's own text
   EXPECT_EQ(label->text, "(1 authored)");
+}
+
+// Arabic puts a mirrored node on the other side of its parent, and back
+// again for any other language; the board and anything without the
+// component stay where they were authored.
+TEST_F(LanguagesTest, RightToLeftMirrorsTheNodesThatCarryIt) {
+  engine::Node* home = engine::Node::Create("Home");
+  home->rect.Place({0, 1}, {60, -80}, {132, 132}, {0, 1});
+  engine::Node* board = engine::Node::Create("Board");
+  board->rect.Place({0, 0.5f}, {42, 0}, {996, 996}, {0, 0.5f});
+  auto* mirror = home->AddComponent<RightToLeftMirror>();
+  LocalizationManager::SetLanguage(Languages::Arabic);
+  LocalizationManager::LanguageChanged();
+  EXPECT_TRUE(mirror->Mirrored());
+  EXPECT_EQ(home->rect.anchorMin, engine::Vector2(1, 1));
+  EXPECT_EQ(home->rect.anchorMax, engine::Vector2(1, 1));
+  EXPECT_EQ(home->rect.pivot, engine::Vector2(1, 1));
+  EXPECT_EQ(home->rect.anchoredPosition, engine::Vector2(-60, -80));
+  EXPECT_EQ(board->rect.anchoredPosition, engine::Vector2(42, 0));
+  LocalizationManager::LanguageChanged();  // told twice: still mirrored once
+  EXPECT_EQ(home->rect.anchoredPosition, engine::Vector2(-60, -80));
+  LocalizationManager::SetLanguage(Languages::German);
+  LocalizationManager::LanguageChanged();
+  EXPECT_FALSE(mirror->Mirrored());
+  EXPECT_EQ(home->rect.anchorMin, engine::Vector2(0, 1));
+  EXPECT_EQ(home->rect.anchoredPosition, engine::Vector2(60, -80));
+}
+
+// A label aligned to its start aligns right when its text reads right to left.
+TEST_F(LanguagesTest, StartAlignedLabelsAlignRightForRightToLeftText) {
+  engine::Label label;
+  label.alignment = engine::TextAnchor::UpperLeft;
+  struct Case {
+    std::string text;
+    engine::TextDirection direction;
+    engine::TextAnchor alignment;
+    engine::TextAlignment expected;
+  };
+  const Case cases[] = {
+      {"Choose difficulty", engine::TextDirection::Auto, engine::TextAnchor::UpperLeft, engine::TextAlignment::Left},
+      {"اختر مستوى الصعوبة", engine::TextDirection::Auto, engine::TextAnchor::UpperLeft, engine::TextAlignment::Right},
+      {"100 عملة", engine::TextDirection::Auto, engine::TextAnchor::MiddleLeft, engine::TextAlignment::Right},
+      {"abc", engine::TextDirection::RightToLeft, engine::TextAnchor::LowerLeft, engine::TextAlignment::Right},
+      {"سلام", engine::TextDirection::Auto, engine::TextAnchor::UpperCenter, engine::TextAlignment::Center},
+      {"سلام", engine::TextDirection::LeftToRight, engine::TextAnchor::UpperLeft, engine::TextAlignment::Left},
+  };
+  for (const Case& c : cases) {
+    label.text = c.text;
+    label.direction = c.direction;
+    label.alignment = c.alignment;
+    EXPECT_EQ(label.Style(1).alignment, c.expected) << c.text;
+  }
 }
 
 TEST_F(LanguagesTest, TheFirstFontPairThatMarksTheLanguageWins) {

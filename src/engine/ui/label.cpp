@@ -4,6 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/text/text_renderer.h"
+#include "engine/text/unicode_text.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/ui_tree.h"
 
@@ -24,6 +25,24 @@ TextVerticalAlignment Vertical(TextAnchor a) {
     default: return TextVerticalAlignment::Top;
   }
 }
+// Right-to-left text starts at the right: a label aligned to its start
+// (left, as authored for left-to-right texts) aligns right when its text
+// reads right to left. Centred and right-aligned labels stay as they are.
+TextAlignment NaturalAlignment(TextAlignment authored, TextDirection direction, const std::string& text) {
+  if (authored != TextAlignment::Left) return authored;
+  bool rtl = direction == TextDirection::RightToLeft;
+  if (direction == TextDirection::Auto)
+    for (char32_t c : UnicodeText::Decode(text)) {
+      const BidiClass b = UnicodeText::BidiOf(c);
+      if (b == BidiClass::L) break;
+      if (b == BidiClass::R) {
+        rtl = true;
+        break;
+      }
+    }
+  return rtl ? TextAlignment::Right : authored;
+}
+
 }  // namespace
 
 TextStyle Label::Style(float pixelsPerUnit) const {
@@ -35,7 +54,7 @@ TextStyle Label::Style(float pixelsPerUnit) const {
   s.color = color.WithAlpha(1);
   s.bold = bold;
   s.italic = italic;
-  s.alignment = Horizontal(alignment);
+  s.alignment = NaturalAlignment(Horizontal(alignment), direction, text);
   s.verticalAlignment = Vertical(alignment);
   s.lineSpacing = lineSpacing;
   s.characterSpacing = characterSpacing;
@@ -97,7 +116,7 @@ void Label::Draw(DrawList& list, const UiItem& item) {
   if (!image_ || !image_->texture) return;
   Color tint = image_->tint * CrossFadeTint();
   tint.a *= color.a * item.alpha;
-  Rect dst = image_->PlaceIn(item.worldRect, Horizontal(alignment), Vertical(alignment));
+  Rect dst = image_->PlaceIn(item.worldRect, NaturalAlignment(Horizontal(alignment), direction, text), Vertical(alignment));
   list.AddTexture(image_->texture, Rect(0, 0, image_->size.x, image_->size.y), dst, tint);
 }
 
