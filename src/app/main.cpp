@@ -58,8 +58,6 @@ int main(int argc, char** argv) {
 
   // A damaged or unwritable store is handled inside (moved aside / in memory).
   KeyValueStore::SetCurrent(KeyValueStore::OpenFile(dataDir));
-  // The player's language: --language, else the one chosen before, else the device's.
-  if (options.language.empty() || !LanguageChoice::Choose(options.language)) LanguageChoice::ApplyRemembered();
 
   std::unique_ptr<Platform> platform;
   HeadlessPlatform* headless = nullptr;
@@ -80,6 +78,8 @@ int main(int argc, char** argv) {
     platform = std::move(window);
   }
   FrameLoop::Init(platform.get());
+  // (After the platform: detection asks it for the locale.) The player's language: --language, else the one chosen before, else the device's.
+  if (options.language.empty() || !LanguageChoice::Choose(options.language)) LanguageChoice::ApplyRemembered();
   UiDrawPass::Install();
   PointerInput::Install();
   // Settings that live outside the scenes: frame rate, vibration strengths.

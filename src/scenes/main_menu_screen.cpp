@@ -24,6 +24,7 @@
 #include "scenes/board_art.h"
 #include "scenes/economy_popups.h"
 #include "scenes/game_ui_kit.h"
+#include "scenes/language_settings.h"
 #include "scenes/painting_frame.h"
 #include "ui/canvas_transition_animator.h"
 #include "ui/canvas_transition_root.h"
@@ -230,6 +231,8 @@ Node* BuildSettingsScreen(Node* screens, MainMenuScreen& out) {
        palette::INK);
   out.settingsContent = Node::Create("Content", screen);
   out.settingsContent->rect.Stretch(48, 48, 48, 300);
+  // Below the switches and the about card.
+  language_settings::AddRow(out.settingsContent, screen, 1220);
   return screen;
 }
 

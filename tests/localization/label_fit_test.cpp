@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/play_test_support.h"
 #include "engine/text/text_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "localization/language_choice.h"
 #include "localization/localization_manager.h"
@@ -82,6 +84,31 @@ TEST_P(LabelFitTest, NoTranslatedLabelOverflowsInAnyLanguage) {
   }
   EXPECT_GT(checked, 4u * 20u);
   for (const std::string& line : overflowing) ADD_FAILURE() << line;
+}
+
+// The settings row opens the list; a language from it is chosen, remembered
+// and shown on the row in its own name; tapping the dim leaves it as it was.
+TEST_P(LabelFitTest, TheSettingsListChoosesAndRemembersALanguage) {
+  if (GetParam() != 0) GTEST_SKIP() << "once is enough";
+  Node* list = Node::Find("Canvas/MainMenu/Screens/Settings/LanguageList");
+  Node* row = Node::Find("Canvas/MainMenu/Screens/Settings/Content/LanguageRow");
+  ASSERT_TRUE(list && row);
+  Node::Find("Canvas/MainMenu/Screens/Settings")->SetActive(true);
+  engine::FrameLoop::RunFrames(2);
+  EXPECT_FALSE(list->activeSelf());
+  row->GetComponent<engine::Button>()->onClick.Raise();
+  EXPECT_TRUE(list->activeSelf());
+  list->FindChild("Card/Japanese")->GetComponent<engine::Button>()->onClick.Raise();
+  engine::FrameLoop::RunFrames(2);
+  EXPECT_FALSE(list->activeSelf());
+  EXPECT_EQ(LanguageChoice::Current(), "ja");
+  EXPECT_EQ(LanguageChoice::Remembered(), std::optional<std::string>("ja"));
+  EXPECT_EQ(row->FindChild("Name/Label")->GetComponent<engine::Label>()->text, "言語");
+  EXPECT_EQ(row->FindChild("Value/Label")->GetComponent<engine::Label>()->text, "日本語");
+  row->GetComponent<engine::Button>()->onClick.Raise();
+  list->GetComponent<engine::Button>()->onClick.Raise();
+  EXPECT_FALSE(list->activeSelf());
+  EXPECT_EQ(LanguageChoice::Current(), "ja");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest, ::testing::Range(0, LocalizationManager::LANGUAGE_COUNT / 4));
