@@ -1,7 +1,7 @@
 #pragma once
 // Decides which achievements the counters have earned and reports them to the
-// achievements service. The service is not connected yet, so the checks are
-// not made; the level play controller already calls them at the right moments.
+// achievements service. The level play controller calls each check after a
+// win has updated its counter; the daily coin reward calls OnVIP.
 class AchievementsManager {
  public:
   AchievementsManager() = delete;

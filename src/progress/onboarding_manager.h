@@ -34,6 +34,7 @@ class OnboardingManager : public engine::Component {
   static constexpr std::string_view PREFS_ALREADY_SAW = OnboardingManagerKeys::PREFS_ALREADY_SAW;
   static constexpr int STAGE_COUNT = 9;
   static constexpr int SIZE = 5;
+  static constexpr std::string_view SCENE_NAME = "Onboarding";
   // The scene that follows the tutorial.
   static constexpr std::string_view GAME_SCENE = "Game";
   static constexpr float FADE_WAIT = 0.5f;

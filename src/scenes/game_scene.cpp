@@ -38,7 +38,9 @@
 #include "progress/result_image.h"
 #include "scenes/board_art.h"
 #include "scenes/board_templates.h"
+#include "galleries/achievements_interface.h"
 #include "galleries/achievements_manager.h"
+#include "scenes/achievements_screens.h"
 #include "scenes/daily_screens.h"
 #include "events/events_manager.h"
 #include "scenes/event_screens.h"
@@ -420,13 +422,14 @@ GameScreenParts BuildGameScreen(Node* canvas) {
 }
 
 // Until the intro scene starts the outside services, the game scene starts
-// the two a level needs: the remote tuning (which also grants the first
-// coins) and the advert network, so the rewarded continue has adverts.
-// Each start does nothing when it already ran.
+// the ones a level needs: the remote tuning (which also grants the first
+// coins), the advert network, so the rewarded continue has adverts, and the
+// achievements sign-in. Each start does nothing when it already ran.
 void StartServicesWithoutIntro() {
   RemoteConfig::Init();
   RemoteConfigManager::Init();
   AdsManager::Init();
+  AchievementsInterface::Init();
   if (!AdNetwork::Current().IsInitialized(AdNetwork::REWARDED_VIDEO)) {
     AdNetworkInitializer initializer;
     initializer.Init();
@@ -539,6 +542,7 @@ void Build() {
   level->loadingScreen = LoadingScreenTemplate();
   daily_screens::Mount(canvasNode, menu.dailyButton, menu.trophiesButton, level);
   event_screens::Mount(menu.eventsRow, level);
+  achievements_screens::Mount(canvasNode);
   language_fonts::MirrorForRightToLeft(canvasNode);
   levelNode->SetActive(true);
 

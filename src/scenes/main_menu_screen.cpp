@@ -26,6 +26,7 @@
 #include "scenes/game_ui_kit.h"
 #include "scenes/language_settings.h"
 #include "scenes/painting_frame.h"
+#include "scenes/settings_screen.h"
 #include "ui/canvas_transition_animator.h"
 #include "ui/canvas_transition_root.h"
 #include "ui/popup_screen.h"
@@ -230,9 +231,10 @@ Node* BuildSettingsScreen(Node* screens, MainMenuScreen& out) {
   Text(game_ui::Place(screen, "Title", {0.5f, 1}, {0, -179}, {700, 90}), "Label", "settings", "Settings", 64, true,
        palette::INK);
   out.settingsContent = Node::Create("Content", screen);
-  out.settingsContent->rect.Stretch(48, 48, 48, 300);
-  // Below the switches and the about card.
-  language_settings::AddRow(out.settingsContent, screen, 1220);
+  out.settingsContent->rect.Stretch(48, 0, 48, 276);
+  const settings_screen::SettingsList list = settings_screen::Build(out.settingsContent);
+  // The language choice: a card of its own below the switches.
+  language_settings::AddRow(list.languageSlot, screen, settings_screen::LANGUAGE_SLOT_GAP);
   return screen;
 }
 

@@ -29,7 +29,7 @@ struct MainMenuScreen {
   MainMenuUI* mainMenuUI = nullptr;
   CanvasTransitionAnimator* mainPanel = nullptr;
   CanvasTransitionAnimator* settingsScreen = nullptr;
-  // Where the settings switches go, below the screen's title.
+  // Below the screen's title: the settings list (settings_screen::Build).
   engine::Node* settingsContent = nullptr;
   LevelSelectorUI* levelSelector = nullptr;
   MainMenuPainting* painting = nullptr;

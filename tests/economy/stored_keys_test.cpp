@@ -11,6 +11,7 @@
 #include "economy/game_settings.h"
 #include "economy/prefs.h"
 #include "events/event_keys.h"
+#include "galleries/achievements_service.h"
 #include "galleries/gallery_keys.h"
 #include "localization/language_choice.h"
 #include "progress/level_history.h"
@@ -29,6 +30,7 @@ TEST(StoredKeysTest, ConstantsHoldTheStoredTexts) {
       {DailyChallengesKeys::MONTH_KEY_FORMAT, "yyyy-MM"},
       {DailyChallengeIntroductionKeys::SHOWN, "dc-intro-shown"},
       {OnboardingManagerKeys::PREFS_ALREADY_SAW, "onboarding-completed"},
+      {LocalAchievementsService::PREFS_UNLOCKED, "achievements-unlocked"},
       {NonogramEventsLoaderKeys::PREFS_LOADED_NONOGRAM_EVENTS, "loaded-nonogram-events"},
       {NonogramEventsStateKeys::PREFS_STARTED_EVENT, "started-{0}"},
       {NonogramEventsStateKeys::PREFS_EVENT_CURRENT_LEVEL_STAGE, "curlevel-{0}"},

@@ -150,7 +150,9 @@ def main():
             out += ['tap %d %d' % board.at(*c), 'wait 0.3']
         return out
 
-    lose = head + ['wait 0.5', 'screenshot lose-1-start.png', 'dump lose-start.json']
+    # The first reward also unlocks an achievement: its toast is gone before
+    # the start is shot, so the restarted level's picture can match it.
+    lose = head + ['wait 3.2', 'screenshot lose-1-start.png', 'dump lose-start.json']
     lose += wrong_crosses(filled[:2]) + ['screenshot lose-2-one-life.png']
     lose += wrong_crosses(filled[2:3])[2:] + ['wait 1.8', 'expect @LoseScreen', 'screenshot lose-3-screen.png']
     lose += ['# Continue after a rewarded advert, watched to its end.',
