@@ -115,7 +115,7 @@ Node* RowFrame(Node* card, const char* name, std::string_view icon, bool teal, s
   label->bestFit = true;
   label->bestFitMinSize = 32;
   if (sub) {
-    engine::Label* line = Text(Place(n, "Sub", {0, 0.5f}, {TEXT_X, -32}, {560, 48}, {0, 0.5f}), "Label", subId,
+    engine::Label* line = Text(Place(n, "Sub", {0, 0.5f}, {TEXT_X, -32}, {560, 60}, {0, 0.5f}), "Label", subId,
                                subEnglish, 36, false, palette::INK_2);
     line->wrap = false;
     line->bestFit = true;
