@@ -434,6 +434,8 @@ void Build() {
   // Every press flips it: a first-time player cannot tap the half that is already on.
   toggle->mode = SliderToggle::Mode::SingleButton;
   screen.toggle = toggle;
+  // Under the board: a hand on the bottom row reaches over the switch.
+  controls->SetSiblingIndex(screen.board.root->parent()->SiblingIndex());
 
   CompletePortraitUI* complete = portrait_completion_screen::Build(canvasNode, nullptr);
   Node* completeNode = complete->node();
