@@ -91,7 +91,7 @@ TEST_P(LabelFitTest, NoTranslatedLabelOverflowsInAnyLanguage) {
 TEST_P(LabelFitTest, TheSettingsListChoosesAndRemembersALanguage) {
   if (GetParam() != 0) GTEST_SKIP() << "once is enough";
   Node* list = Node::Find("Canvas/MainMenu/Screens/Settings/LanguageList");
-  Node* row = Node::Find("Canvas/MainMenu/Screens/Settings/Content/LanguageRow");
+  Node* row = Node::Find("Canvas/MainMenu/Screens/Settings/Content/List/Content/LanguageSlot/LanguageRow");
   ASSERT_TRUE(list && row);
   Node::Find("Canvas/MainMenu/Screens/Settings")->SetActive(true);
   engine::FrameLoop::RunFrames(2);

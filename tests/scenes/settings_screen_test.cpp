@@ -13,6 +13,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "galleries/achievements_screen.h"
 #include "galleries/main_menu.h"
@@ -88,12 +89,14 @@ TEST_F(SettingsScreenTest, TheLinksOpenTheirAddressesFromTheSettingsAndNothingEl
   std::string privacy = "https://example.org/privacy", terms = "file:///etc/passwd";
   settings_screen::SetLinkAddresses([&] { return privacy; }, [&] { return terms; });
   engine::Log::Capture log;
-  Tap(LIST + "AboutCard/Privacy");
-  Tap(LIST + "AboutCard/Terms");
+  // Below the first screenful: pressed as the list's buttons.
+  auto press = [](const char* row) { Node::Find(LIST + "AboutCard/" + row)->GetComponent<engine::Button>()->onClick.Raise(); };
+  press("Privacy");
+  press("Terms");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "terms of service is not a web address"));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "privacy policy"));
   settings_screen::SetLinkAddresses(nullptr, nullptr);
-  Tap(LIST + "AboutCard/Privacy");
+  press("Privacy");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No address is set for the privacy policy"));
 }
 
