@@ -222,6 +222,7 @@ void Mount(Node* canvas) {
   LocalAchievementsService::showScreen = [] { PopupScreen::Instantiate(ScreenTemplate()); };
 
   Node* root = Node::Create("AchievementToast", canvas);
+  root->SetActive(false);  // wired completely before it wakes
   root->AddComponent<engine::Canvas>()->sortOrder = TOAST_SORT_ORDER;
   root->rect.Stretch();
   Node* card = Place(root, "Card", {0.5f, 1}, {0, -300}, {900, 180});
@@ -243,6 +244,7 @@ void Mount(Node* canvas) {
   auto* toast = root->AddComponent<AchievementToast>();
   toast->card = card;
   toast->nameText = name;
+  root->SetActive(true);
 }
 
 }  // namespace achievements_screens

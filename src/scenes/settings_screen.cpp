@@ -201,6 +201,7 @@ SettingsList Build(Node* content) {
   out.gameCard = game;
 
   Node* slot = Node::Create("LanguageSlot", list);
+  slot->rect.sizeDelta = {WIDTH, LANGUAGE_SLOT_GAP + LANGUAGE_ROW};
   slot->AddComponent<engine::LayoutElement>()->preferredHeight = LANGUAGE_SLOT_GAP + LANGUAGE_ROW;
   out.languageSlot = slot;
 
@@ -225,6 +226,7 @@ SettingsList Build(Node* content) {
   out.aboutCard = about;
 
   Node* footer = Node::Create("Footer", list);
+  footer->rect.sizeDelta = {WIDTH, 300};
   footer->AddComponent<engine::LayoutElement>()->preferredHeight = 300;
   Node* logo = Place(footer, "Logo", {0.5f, 1}, {0, -140}, {96, 96});
   AddImage(logo, game_ui::Sprite("logo"));

@@ -217,6 +217,7 @@ TEST_F(AchievementsTest, TheScreenShowsUnlockedRowsWithACheckAndLockedOnesWithPr
 
   // The toast told of the unlock made before; one made now shows in the open list.
   auto* toast = Node::Find("Canvas/AchievementToast")->GetComponent<AchievementToast>();
+  EXPECT_FALSE(toast->card->activeSelf()) << "no toast for an unlock made before the scene";
   GameSettings::SetCompletedSections(25);
   AchievementsManager::OnCompleteLevels();
   FrameLoop::RunFrame();
