@@ -22,7 +22,7 @@ namespace {
 
 using engine::Node;
 
-// Four languages per test, so each stays short.
+// Ten languages per test, so each stays short.
 class LabelFitTest : public play_test::PlayTest, public ::testing::WithParamInterface<int> {
  protected:
   void TearDown() override {
@@ -42,24 +42,28 @@ class LabelFitTest : public play_test::PlayTest, public ::testing::WithParamInte
   }
 };
 
-// Each screen is shown in turn (its layout then runs), and the labels it
-// shows are measured as the renderer would draw them.
+// The screens are shown (their layouts then run), and the labels they
+// show are measured as the renderer would draw them.
 TEST_P(LabelFitTest, NoTranslatedLabelOverflowsInAnyLanguage) {
   const char* screens[] = {"Canvas/GameScreen",           "Canvas/MainMenu/Screens/Main",
                            "Canvas/MainMenu/Screens/Settings", "Canvas/MainMenu/LevelSelection",
                            "Canvas/PortraitCompletion",   "Canvas/DailyIntroduction"};
   size_t checked = 0;
   std::vector<std::string> overflowing;
-  constexpr int PER_TEST = 4;
+  constexpr int PER_TEST = 10;
   for (int i = GetParam() * PER_TEST; i < (GetParam() + 1) * PER_TEST; ++i) {
     const std::string_view code = LocalizationManager::LanguageCode[static_cast<size_t>(i)];
     ASSERT_TRUE(LanguageChoice::Choose(code));
+    // All screens at once (they overlap, but each label keeps its own rectangle).
+    std::vector<std::pair<Node*, bool>> shown;
     for (const char* path : screens) {
       Node* screen = Node::Find(path);
       ASSERT_TRUE(screen) << path;
-      const bool wasActive = screen->activeSelf();
+      shown.emplace_back(screen, screen->activeSelf());
       screen->SetActive(true);
-      engine::FrameLoop::RunFrames(2);  // texts, then the layouts that size to them
+    }
+    engine::FrameLoop::RunFrames(2);  // texts, then the layouts that size to them
+    for (const auto& [screen, wasActive] : shown) {
       ForEachNode(screen, [&](Node* node) {
         auto* label = node->GetComponent<engine::Label>();
         auto* translation = node->GetComponent<TextTranslation>();
@@ -79,17 +83,24 @@ TEST_P(LabelFitTest, NoTranslatedLabelOverflowsInAnyLanguage) {
                                 std::to_string(static_cast<int>(box.width)) + " x " +
                                 std::to_string(static_cast<int>(box.height)));
       });
-      screen->SetActive(wasActive);
     }
+    for (const auto& [screen, wasActive] : shown) screen->SetActive(wasActive);
   }
-  EXPECT_GT(checked, 4u * 20u);
+  EXPECT_GT(checked, 10u * 20u);
   for (const std::string& line : overflowing) ADD_FAILURE() << line;
 }
 
 // The settings row opens the list; a language from it is chosen, remembered
 // and shown on the row in its own name; tapping the dim leaves it as it was.
-TEST_P(LabelFitTest, TheSettingsListChoosesAndRemembersALanguage) {
-  if (GetParam() != 0) GTEST_SKIP() << "once is enough";
+class LanguageListTest : public play_test::PlayTest {
+ protected:
+  void TearDown() override {
+    LanguageChoice::Choose("en");
+    PlayTest::TearDown();
+  }
+};
+
+TEST_F(LanguageListTest, TheSettingsListChoosesAndRemembersALanguage) {
   Node* list = Node::Find("Canvas/MainMenu/Screens/Settings/LanguageList");
   Node* row = Node::Find("Canvas/MainMenu/Screens/Settings/Content/List/Content/LanguageSlot/LanguageRow");
   ASSERT_TRUE(list && row);
@@ -111,6 +122,6 @@ TEST_P(LabelFitTest, TheSettingsListChoosesAndRemembersALanguage) {
   EXPECT_EQ(LanguageChoice::Current(), "ja");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest, ::testing::Range(0, LocalizationManager::LANGUAGE_COUNT / 4));
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest, ::testing::Range(0, LocalizationManager::LANGUAGE_COUNT / 10));
 
 }  // namespace
