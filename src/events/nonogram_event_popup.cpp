@@ -3,6 +3,7 @@
 #include "economy/coins_manager.h"
 #include "economy/game_settings.h"
 #include "economy/popup_not_enough_coins.h"
+#include "engine/key_value_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "localization/translation_manager.h"
@@ -33,6 +34,8 @@ void NonogramEventPopup::SetEvent(const NonogramEventPtr& evt, std::function<voi
 }
 
 void NonogramEventPopup::OnStart() {
+  // The price and the entry it buys are stored together, or neither.
+  engine::KeyValueStore::Transaction transaction;
   int neededCoins = 0;
   if (CoinsManager::TrySpend(price_, neededCoins)) {
     // The popup goes first: what starts may open the next screen over it.
