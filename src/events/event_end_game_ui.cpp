@@ -18,6 +18,8 @@
 namespace {
 constexpr float STEP_SECONDS = 0.35f;
 }
+// Awaiters that hold anything with a destructor are named locals here: g++ 12
+// destroys a temporary one in a co_await expression twice.
 
 void EventEndGameUI::Trigger(const char* name) {
   if (animator) animator->SetTrigger(name);
@@ -70,8 +72,11 @@ engine::Routine EventEndGameUI::LevelSequence(engine::TexturePtr picture, std::f
   SFX::Play("level-complete-good-job");
   co_await engine::Seconds{STEP_SECONDS};
   SFX::Play("level-complete-cheers");
-  if (CompletePortrait* portrait = completePortraitLevel.Get())
-    co_await engine::WaitFor{portrait->StartRoutine(portrait->DespixelateAnimation(picture))};
+  if (CompletePortrait* portrait = completePortraitLevel.Get()) {
+    engine::RoutineHandle reveal = portrait->StartRoutine(portrait->DespixelateAnimation(picture));
+    engine::WaitFor revealed{reveal};
+    co_await revealed;
+  }
   if (engine::ParticleEffect* p = particles.Get()) p->Play();
 }
 
@@ -84,29 +89,39 @@ engine::Routine EventEndGameUI::StageSequence(int coins, int hints, std::functio
   co_await engine::Seconds{STEP_SECONDS};
   SFX::Play("level-complete-daily-challenge");
   if (engine::ParticleEffect* p = particles.Get()) p->Play();
-  co_await engine::Until{[&stageFinished] { return stageFinished; }};
+  engine::Until pressed{[&stageFinished] { return stageFinished; }};
+  co_await pressed;
 
   Trigger("rewards");
   OnContinue(onContinue);
   if (buttonContinue) buttonContinue->node()->SetActive(false);
   co_await engine::Seconds{STEP_SECONDS};
-  if (EventRewardUI* card = coinReward.Get(); card && coins > 0) {
-    if (card->textComponent) card->textComponent->text = "+" + std::to_string(coins);
-    co_await engine::WaitFor{StartRoutine(card->ShowAsync())};
-  }
-  if (EventRewardUI* card = hintReward.Get(); card && hints > 0) {
-    if (card->textComponent) card->textComponent->text = "+" + std::to_string(hints);
-    co_await engine::WaitFor{StartRoutine(card->ShowAsync())};
+  const std::pair<engine::Ref<EventRewardUI>, int> cards[] = {{coinReward, coins}, {hintReward, hints}};
+  for (const auto& [ref, amount] : cards) {
+    EventRewardUI* card = ref.Get();
+    if (!card || amount <= 0) continue;
+    if (card->textComponent) card->textComponent->text = "+" + std::to_string(amount);
+    // The card runs its own showing; the screen waits until it has been claimed.
+    card->node()->SetActive(true);
+    card->StartRoutine(card->ShowAsync());
+    engine::Until claimed{[ref] { return !ref || ref->closed; }};
+    co_await claimed;
   }
   if (onContinue) onContinue();
 }
 
 engine::Routine EventEndGameUI::EventSequence(engine::TexturePtr picture, int coins, int hints) {
   bool flagA = false, flagB = false;
-  co_await engine::WaitFor{StartRoutine(LevelSequence(std::move(picture), [&flagA] { flagA = true; }))};
-  co_await engine::Until{[&flagA] { return flagA; }};
-  co_await engine::WaitFor{StartRoutine(StageSequence(coins, hints, [&flagB] { flagB = true; }))};
-  co_await engine::Until{[&flagB] { return flagB; }};
+  engine::RoutineHandle level = StartRoutine(LevelSequence(std::move(picture), [&flagA] { flagA = true; }));
+  engine::WaitFor levelDone{level};
+  co_await levelDone;
+  engine::Until continued{[&flagA] { return flagA; }};
+  co_await continued;
+  engine::RoutineHandle stage = StartRoutine(StageSequence(coins, hints, [&flagB] { flagB = true; }));
+  engine::WaitFor stageDone{stage};
+  co_await stageDone;
+  engine::Until finished{[&flagB] { return flagB; }};
+  co_await finished;
   continue_ = {};
   Close();
   MainMenuUI::SetVisible(true);

@@ -13,9 +13,8 @@ engine::Routine EventRewardUI::ShowAsync() {
   node()->SetActive(true);
   if (animator) animator->SetTrigger("Show");
   SFX::Play("add-painting");
-  // The routine may run on another component (the end screen): the card can go first.
-  engine::Ref<EventRewardUI> self(this);
-  co_await engine::Until{[self] { return !self || self->closed; }};
+  // Runs on the card itself, so it ends when the card goes.
+  while (!closed) co_await engine::NextFrame{};
 }
 
 void EventRewardUI::Close() {

@@ -489,7 +489,10 @@ engine::Template<EventEndGameUI> EndGameTemplate() {
     particles->spread = 170;
     particles->emitRadius = 200;
     particles->gravity = {0, -1400};
-    particles->sprite = Sprite("shape-circle");
+    // Gold and teal squares, as the trophies' burst.
+    particles->sprite = Sprite("shape-rounded-6");
+    particles->startColorA = palette::GOLD;
+    particles->startColorB = palette::TEAL;
     particles->randomSeed = 11;
     burst->SetActive(true);
 
