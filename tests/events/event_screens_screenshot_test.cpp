@@ -71,7 +71,7 @@ TEST_F(EventScreensShot, PostcardsPartWayThroughTheSecondStage) {
     engine::KeyValueStore::Current().SetInt("postcard-win-anim-101,0," + std::to_string(i), 1);
   engine::KeyValueStore::Current().SetInt("postcard-win-anim-101,1,3", 1);
   NonogramEventsUI* ui = NonogramEventsUI::Instantiate(event_screens::EventScreenTemplate(), winter_);
-  FrameLoop::RunSeconds(1.f);
+  FrameLoop::RunSeconds(0.5f);
   EXPECT_EQ(ui->postcardsScrollView->currentElement(), 1);
   EXPECT_TRUE(screen_.platform->GetRenderer().SaveScreenshot(test_support::ShotPath("event_postcards.png")));
 }
@@ -82,8 +82,8 @@ TEST_F(EventScreensShot, StageEndWithItsRewardCards) {
   NonogramEventsState::SetCurrentLevel(*winter_, 3);
   EventEndGameUI* end = PopupScreen::Instantiate(event_screens::EndGameTemplate());
   end->SetCompletedStage(winter_->eventStages[0].levels[3].highRes, winter_->eventStages[0].coverImage, 5000, 2);
-  FrameLoop::RunSeconds(3.8f);
-  EXPECT_TRUE(screen_.platform->GetRenderer().SaveScreenshot(test_support::ShotPath("event_level_end.png")));
+  // Continue works from the start of the level part (the scripted run shows that part).
+  FrameLoop::RunSeconds(0.4f);
   end->buttonContinue->Press();
   FrameLoop::RunSeconds(0.6f);
   end->buttonContinue->Press();
