@@ -57,7 +57,7 @@ constexpr float TOP_BAR_Y = -179;
 constexpr float STAGE_BAR_Y = -278;
 constexpr float STEP_TEXT_Y = -326;
 constexpr float CARD_TOP = -372;
-constexpr float CARD_HEIGHT = 250;
+constexpr float CARD_HEIGHT = 262;
 constexpr float PILL_WIDTH = 72, PILL_HEIGHT = 18, PILL_GAP = 12;
 // The 5 × 5 board is the game's board drawn at 88 %, so the card, the clues
 // and the switch all fit above the controls.
@@ -324,7 +324,7 @@ void CardStage(Node* content, int stage) {
   title->wrap = false;
   title->bestFit = true;
   title->bestFitMinSize = 36;
-  engine::Label* body = Text(Place(n, "Body", {0, 1}, {204, -116}, {740, 124}, {0, 1}), "Label",
+  engine::Label* body = Text(Place(n, "Body", {0, 1}, {204, -112}, {740, 138}, {0, 1}), "Label",
                              StageId("sub", stage), text.body, 40, false, palette::INK_2, TextAnchor::UpperLeft);
   body->wrap = true;
   body->lineSpacing = 1.05f;
@@ -374,7 +374,11 @@ engine::Button* TextButton(Node* parent, const char* name, Vector2 anchor, Vecto
   auto* button = n->AddComponent<engine::Button>();
   button->transition = engine::Selectable::Transition::None;
   button->scaleOnPress = true;
-  Text(n, "Label", id, english, 48, true, palette::TEAL);
+  engine::Label* label = Text(n, "Label", id, english, 48, true, palette::TEAL);
+  label->node()->rect.Stretch(12, 0, 12, 0);
+  label->wrap = false;
+  label->bestFit = true;
+  label->bestFitMinSize = 32;
   return button;
 }
 
@@ -418,8 +422,12 @@ void Build() {
   Node* gameScreen = Node::Create("GameScreen", canvasNode);
   gameScreen->rect.Stretch();
   screen.gameScreen = gameScreen;
-  Text(Place(gameScreen, "Title", {0.5f, 1}, {0, TOP_BAR_Y}, {640, 90}), "Label", "how-to-play", "How to play", 64,
-       true, palette::INK);
+  // Narrow enough to keep clear of Skip, whose text is long in some languages.
+  engine::Label* title = Text(Place(gameScreen, "Title", {0.5f, 1}, {0, TOP_BAR_Y}, {560, 90}), "Label",
+                              "how-to-play", "How to play", 64, true, palette::INK);
+  title->wrap = false;
+  title->bestFit = true;
+  title->bestFitMinSize = 40;
   StageBar(gameScreen, screen);
   InstructionCard(gameScreen, screen);
   screen.board = TutorialBoard(gameScreen);
@@ -456,7 +464,7 @@ void Build() {
                                                "Continue", "icon-play");
   game_ui::Translate(game_ui::Caption(finish), "continue");
 
-  engine::Button* skip = TextButton(canvasNode, "SkipButton", {1, 1}, {-150, TOP_BAR_Y}, {240, 132}, "skip", "Skip");
+  engine::Button* skip = TextButton(canvasNode, "SkipButton", {1, 1}, {-138, TOP_BAR_Y}, {228, 132}, "skip", "Skip");
 
   // Over everything: the fade before the game scene.
   Node* overlayRoot = game_ui::PopupRoot("FadeOverlay", 1000, canvasNode);
