@@ -75,11 +75,19 @@ TEST_P(LabelFitTest, NoTranslatedLabelOverflowsInAnyLanguage) {
         ++checked;
         const float scale = engine::Canvas::ScaleFactorOf(node);
         engine::TextStyle style = label->Style(scale);
-        // A line box may reach a little past its rectangle (CJK faces have
-        // tall ascents) without any letter touching a neighbour.
-        const float slack = 0.25f * label->fontSize * scale;
-        if (!engine::TextRenderer::Shared().Fits(style, text, box.width, box.height + slack))
+        engine::TextRenderer& renderer = engine::TextRenderer::Shared();
+        // As the label draws it (best fit shrinks first): no line wider than
+        // the rectangle, no word cut, and its lines within the height. Lines
+        // count at 1.25 × the size drawn: the faces of Arabic, Thai and CJK
+        // reach further above and below than their letters do.
+        const engine::TextImagePtr image = renderer.Render(style, text, box.width, label->bestFit ? box.height : 0);
+        const float px = image->pixelSize;
+        const bool wide = !renderer.Fits(style, text, box.width, 0) && !image->fits;
+        const bool tall = static_cast<float>(image->lineCount) * px * 1.25f > box.height + 0.25f * px;
+        if (wide || tall)
           overflowing.push_back(std::string(code) + ": " + Path(node) + " \"" + text + "\" in " +
+                                std::to_string(image->lineCount) + " lines of " + std::to_string(static_cast<int>(px)) +
+                                " px, " + std::to_string(static_cast<int>(image->size.x)) + " wide, in " +
                                 std::to_string(static_cast<int>(box.width)) + " x " +
                                 std::to_string(static_cast<int>(box.height)));
       });
