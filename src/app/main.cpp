@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
   Application::onApplicationPause().Add([](bool paused) { AudioListener::SetPause(paused); });
 
   RegisterAllScenes();
-  SceneManager::LoadImmediate(options.scene.empty() ? "Game" : options.scene);
+  // The intro starts the services and leads on; --play goes straight to a level.
+  std::string firstScene = options.scene;
+  if (firstScene.empty()) firstScene = options.play.empty() ? "Intro" : "Game";
+  SceneManager::LoadImmediate(firstScene);
   // --play starts a main-mode level at once, past the menu (automation and benchmarks).
   if (!options.play.empty()) game_scene::PlayFromCommandLine(options.play);
 

@@ -51,10 +51,8 @@
 #include "scenes/portrait_completion_screen.h"
 #include "scenes/game_ui_kit.h"
 #include "localization/translation_ids.h"
-#include "services/ad_network.h"
-#include "services/ad_network_initializer.h"
-#include "services/ads_manager.h"
-#include "services/remote_config_manager.h"
+#include "services/sdk_initializer.h"
+#include "services/sdk_object.h"
 #include "ui/canvas_transition_animator.h"
 #include "localization/text_translation.h"
 #include "scenes/language_fonts.h"
@@ -421,19 +419,15 @@ GameScreenParts BuildGameScreen(Node* canvas) {
   return parts;
 }
 
-// Until the intro scene starts the outside services, the game scene starts
-// the ones a level needs: the remote tuning (which also grants the first
-// coins), the advert network, so the rewarded continue has adverts, and the
-// achievements sign-in. Each start does nothing when it already ran.
+// A game started without the intro (--scene Game, --play) starts the
+// services itself, without the consent gate, and signs in to the
+// achievements service; after the intro this does nothing.
 void StartServicesWithoutIntro() {
   RemoteConfig::Init();
-  RemoteConfigManager::Init();
-  AdsManager::Init();
-  AchievementsInterface::Init();
-  if (!AdNetwork::Current().IsInitialized(AdNetwork::REWARDED_VIDEO)) {
-    AdNetworkInitializer initializer;
-    initializer.Init();
-  }
+  if (!SDKInitializer::IsInitialized()) AchievementsInterface::Init();
+  SDKInitializer::Initialize();
+  // Survives scene loads; reports the session time when the game is paused.
+  Node::Create("SDKObject")->AddComponent<SDKObject>();
 }
 
 }  // namespace

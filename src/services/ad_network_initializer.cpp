@@ -5,6 +5,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "services/ad_network.h"
+#include "services/attribution_service.h"
 #include "services/remote_config_manager.h"
 #include "services/sdk_constants.h"
 #include "services/service_keys.h"
@@ -35,8 +36,9 @@ bool AdNetworkInitializer::HasConsent() {
 }
 
 void AdNetworkInitializer::Init() {
-  // The attribution service, which hands the ad network this install's id,
-  // is not part of the game yet; the network starts without it.
+  // The network receives this install's attribution id, so it comes second.
+  if (!AttributionService::IsInitialized())
+    engine::Log::Error("SDKS: the ad network must only start after the attribution service");
   if (!RemoteConfigManager::ConfigLoaded())
     engine::Log::Info("SDKS: the remote configuration has not loaded; the A/B test name may not reach the ad network");
 
@@ -52,11 +54,9 @@ void AdNetworkInitializer::Init() {
   const bool consent = HasConsent();
   network.UpdateConsent(consent);
   auto& store = engine::KeyValueStore::Current();
+  network.SetExtraData(SDKConstants::AdNetworkExtraData::ATTRIBUTION_ID, AttributionService::GetInstallId());
   network.SetExtraData(SDKConstants::AdNetworkExtraData::ABTEST_NAME,
                        store.HasKey(LocalSavedKeys::KEYWORDS) ? store.GetString(LocalSavedKeys::KEYWORDS) : "default");
   network.Initialize(key, SDKConstants::Ads::ADS_TYPE, consent);
-
-  initialized = true;
-  done = true;
-  engine::Log::Info("SDKS: Initialized Ad network");
+  InitializedSDK(DISPLAY_NAME, true);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Starts the ad network: permission switches, consent, extra data, then the
-// SDK's initialization with the app key and the format mask. The start-up
-// calls Init once the consent question is settled and the remote
-// configuration has loaded.
+// Starts the ad network: permission switches, consent, extra data (this
+// install's attribution id and the test group), then the SDK's
+// initialization with the app key and the format mask. The start-up calls
+// Init after the attribution service, once the consent question is settled
+// and the remote configuration has loaded.
 //
 // The app key is a setting, never part of the sources: the environment
 // variable NONOGRAM_AD_NETWORK_KEY, else the build's definition of the same
@@ -11,15 +12,14 @@
 #include <string>
 #include <string_view>
 
-class AdNetworkInitializer {
+#include "services/sdk_initializer.h"
+
+class AdNetworkInitializer : public BaseInitializer {
  public:
   static constexpr std::string_view KEY_SETTING = "NONOGRAM_AD_NETWORK_KEY";
+  static constexpr std::string_view DISPLAY_NAME = "Ad network";
 
-  // Started successfully, and the start-up has finished (either way).
-  bool initialized = false;
-  bool done = false;
-
-  void Init();
+  void Init() override;
   static std::string GetKey();
   // "ads-consent" exists and holds 1.
   static bool HasConsent();

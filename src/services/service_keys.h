@@ -2,6 +2,7 @@
 // Stored keys of the platform services, for their classes to use.
 #include <string_view>
 
+// ConsentScreen::CONSENT_PREF_KEY holds the same text.
 struct ConsentScreenKeys {
   // Integer: 1 accepted, 0 declined, absent while never asked.
   static constexpr std::string_view CONSENT_PREF_KEY = "ads-consent";

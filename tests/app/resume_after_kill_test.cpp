@@ -171,13 +171,13 @@ TEST_F(ResumeAfterKillTest, KilledBetweenTwoGuessesTheLevelContinuesAsItWas) {
   const Json before = Json::parse(dumped);
   ASSERT_TRUE(before["store"].contains("levels-in-play")) << dumped;
 
-  // Started again from the menu, with no level option.
+  // Started again from the menu, with no level option (past the intro).
   const pid_t second = Start("wait 0.5\n"
                              "tap @Canvas/MainMenu/Screens/Main/PlayButton\n"
                              "wait 2.5\n"
                              "screenshot " + s + "/after.png\n"
                              "dump " + s + "/after.json\n",
-                             {"--date", DAY}, "second");
+                             {"--scene", "Game", "--date", DAY}, "second");
   ASSERT_GT(second, 0);
   ASSERT_EQ(Wait(second), 0) << Read(dir / "second.log");
   const std::string secondLog = Read(dir / "second.log");

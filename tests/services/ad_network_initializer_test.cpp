@@ -44,8 +44,8 @@ TEST_F(AdNetworkInitializerTest, HandsOverConsentAndTestGroupThenInitializesWith
   engine::Log::Capture log;
   AdNetworkInitializer initializer;
   initializer.Init();
-  EXPECT_TRUE(initializer.initialized);
-  EXPECT_TRUE(initializer.done);
+  EXPECT_TRUE(initializer.initializationStatus.initialized);
+  EXPECT_TRUE(initializer.initializationStatus.done);
   EXPECT_TRUE(network->IsInitialized(AdNetwork::REWARDED_VIDEO));
   EXPECT_TRUE(network->HasConsent());
   EXPECT_EQ(network->ExtraData("keywords"), "cohort-7");
@@ -80,7 +80,7 @@ TEST_F(AdNetworkInitializerTest, NoKeyAnywhereLeavesTheNetworkOffAndUnreported) 
   engine::Log::Capture log;
   AdNetworkInitializer initializer;
   initializer.Init();
-  EXPECT_FALSE(initializer.done);
+  EXPECT_FALSE(initializer.initializationStatus.done);
   EXPECT_FALSE(keyless.IsInitialized(AdNetwork::REWARDED_VIDEO));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NONOGRAM_AD_NETWORK_KEY"));
 }
