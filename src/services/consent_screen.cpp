@@ -38,6 +38,7 @@ void ConsentScreen::Open(const std::string& url, std::string_view what) {
     return;
   }
   // OpenURL opens only web addresses.
+  engine::Log::Info("Opening the " + std::string(what) + " page");
   engine::Application::OpenURL(url);
 }
 

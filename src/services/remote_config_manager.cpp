@@ -1,11 +1,13 @@
 #include "services/remote_config_manager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "services/service_settings.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ struct ClientState {
   bool customSource = false;
   std::string shippedAsset;
   std::string overrideFile;
+  RemoteConfigManager::Fetcher fetcher;
 };
 
 ClientState& State() {
@@ -81,21 +84,97 @@ void RemoteConfigManager::Init() {
   FetchConfig();
 }
 
+namespace {
+
+std::string DataFile(std::string_view name) {
+  return engine::Application::persistentDataPath() + "/" + std::string(name);
+}
+
+// The cache is written whole through a new file moved over the old one, so a
+// crash mid-write leaves the previous cache.
+void WriteCache(const RemoteConfigManager::Json& values) {
+  const std::string path = DataFile(RemoteConfigManager::CACHE_FILE);
+  const std::string temp = path + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << values.dump();
+    if (!out) {
+      engine::Log::Warning("Remote config cache cannot be written: " + path);
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) engine::Log::Warning("Remote config cache cannot be written: " + path);
+}
+
+void LayOver(RemoteConfigManager::Json& into, const std::optional<RemoteConfigManager::Json>& values) {
+  if (!values) return;
+  for (auto& [key, value] : values->items()) into[key] = value;
+}
+
+}  // namespace
+
+std::optional<RemoteConfigManager::Json> RemoteConfigManager::CheckedReply(const std::string& body,
+                                                                           const Json& shipped) {
+  Json reply = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (reply.is_discarded() || !reply.is_object()) {
+    engine::Log::Warning("Remote config reply is not a JSON object; the held values stay");
+    return std::nullopt;
+  }
+  Json checked = Json::object();
+  std::string wrong;
+  for (auto& [key, value] : reply.items()) {
+    auto known = shipped.find(key);
+    if (known != shipped.end()) {
+      const bool sameKind = (known->is_number_integer() && value.is_number_integer()) ||
+                            (known->is_number_float() && value.is_number()) ||
+                            (known->is_boolean() && value.is_boolean()) || (known->is_string() && value.is_string());
+      if (!sameKind) {
+        wrong += (wrong.empty() ? "" : ", ") + key;
+        continue;
+      }
+    }
+    checked[key] = value;
+  }
+  if (!wrong.empty()) engine::Log::Warning("Remote config values of the wrong type keep the held values: " + wrong);
+  return checked;
+}
+
 void RemoteConfigManager::FetchConfig() {
   auto& s = State();
   std::string shipped = s.customSource ? s.shippedAsset : std::string(SHIPPED_VALUES_ASSET);
-  std::string override = s.customSource ? s.overrideFile
-                                        : engine::Application::persistentDataPath() + "/" +
-                                              std::string(OVERRIDE_VALUES_FILE);
-  Json fetched = Json::object();
-  for (auto values : {ReadShipped(shipped), ReadOverride(override)}) {
-    if (!values) continue;
-    for (auto& [key, value] : values->items()) fetched[key] = value;
+  std::string override = s.customSource ? s.overrideFile : DataFile(OVERRIDE_VALUES_FILE);
+  std::optional<Json> shippedValues = ReadShipped(shipped);
+  Json local = Json::object();
+  LayOver(local, shippedValues);
+  LayOver(local, ReadOverride(override));
+
+  const std::string url = ServiceSettings::Get(ServiceSettings::REMOTE_CONFIG_URL);
+  if (url.empty() || !s.fetcher) {
+    if (!url.empty()) engine::Log::Warning("Remote config: no HTTP client; the local values stand in");
+    // Activate, whatever the outcome: a failed read leaves only the defaults.
+    s.active = std::move(local);
+    // The read ran on the main thread, so the announcement can follow at once.
+    ConfigDataLoaded();
+    return;
   }
-  // Activate, whatever the outcome: a failed read leaves only the defaults.
-  s.active = std::move(fetched);
-  // The read ran on the main thread, so the announcement can follow at once.
-  ConfigDataLoaded();
+  const Json shippedTypes = shippedValues ? *shippedValues : Json::object();
+  s.fetcher(url, [local = std::move(local), shippedTypes](FetchResult result) mutable {
+    auto& st = State();
+    std::optional<Json> remote;
+    if (result.ok) {
+      remote = CheckedReply(result.body, shippedTypes);
+      if (remote) WriteCache(*remote);
+    } else {
+      // The address may carry a key: the reason only.
+      engine::Log::Warning("Remote config fetch failed (" + result.error + "); the cached values stand in");
+    }
+    if (!remote) remote = ReadOverride(DataFile(CACHE_FILE));
+    LayOver(local, remote);
+    st.active = std::move(local);
+    ConfigDataLoaded();
+  });
 }
 
 void RemoteConfigManager::ConfigDataLoaded() {
@@ -139,6 +218,8 @@ void RemoteConfigManager::SetLocalSource(std::string shippedAsset, std::string o
   s.overrideFile = std::move(overrideFile);
 }
 
+void RemoteConfigManager::SetFetcher(Fetcher fetcher) { State().fetcher = std::move(fetcher); }
+
 void RemoteConfigManager::Reset() {
   auto& s = State();
   s.initialized = false;
@@ -148,4 +229,5 @@ void RemoteConfigManager::Reset() {
   s.customSource = false;
   s.shippedAsset.clear();
   s.overrideFile.clear();
+  s.fetcher = nullptr;
 }

@@ -1,0 +1,186 @@
+// The intro's flow over the real intro scene: the consent question asked
+// once and only while the remote switch allows it, the wait for the
+// services, the sign-in, then the next scene.
+#include "services/intro.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/fade_group.h"
+#include "helpers/game_clock.h"
+#include "scenes/intro_scene.h"
+#include "services/consent_screen.h"
+#include "services/services_fixture.h"
+
+namespace {
+
+using engine::FrameLoop;
+using engine::Node;
+
+class IntroTest : public ServicesFixture {
+ protected:
+  void SetUp() override {
+    ServicesFixture::SetUp();
+    GameClock::SetFixedDate(std::chrono::year{2026} / 12 / 24);
+    intro_scene::Register();
+    // The scenes the intro leads to, as empty pages: what matters is which.
+    engine::SceneManager::Register("Game", [] {});
+  }
+  void TearDown() override {
+    GameClock::Reset();
+    ServicesFixture::TearDown();
+  }
+  // The consent switch as the remote configuration sets it (the data
+  // folder's override of the shipped values).
+  void RemoteSwitch(bool on) {
+    std::ofstream(dir / "remote_config.json") << R"({"privacy_screen_enabled": )" << (on ? "true" : "false") << "}";
+  }
+  void StartIntro() {
+    ASSERT_TRUE(engine::SceneManager::LoadImmediate(intro_scene::SCENE_NAME));
+    intro = Node::Find("Intro")->GetComponent<Intro>();
+    intro->signIn = [this](std::function<void(bool)> done) {
+      ++signIns;
+      done(false);  // a failed sign-in goes on all the same
+    };
+  }
+  static Node* Panel() { return Node::Find("Canvas/Consent"); }
+  static engine::FadeGroup* PanelGroup() { return Panel()->GetComponent<engine::FadeGroup>(); }
+  static void Press(const char* button) {
+    Node::Find(std::string("Canvas/Consent/Card/") + button)->GetComponent<engine::Button>()->Press();
+  }
+  static bool Stored(int& value) {
+    auto& store = engine::KeyValueStore::Current();
+    if (!store.HasKey("ads-consent")) return false;
+    value = store.GetInt("ads-consent");
+    return true;
+  }
+
+  Intro* intro = nullptr;
+  int signIns = 0;
+};
+
+TEST_F(IntroTest, AFirstStartAsksOnceFadesThePanelAndGoesOnAfterTheAnswer) {
+  struct Case {
+    const char* button;
+    int stored;
+  } cases[] = {{"Accept", 1}, {"Decline", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    engine::KeyValueStore::Current().DeleteAll();
+    ResetServices();
+    RemoteSwitch(true);
+    engine::Log::Capture log;
+    StartIntro();
+    FrameLoop::RunFrames(2);
+    EXPECT_TRUE(log.Contains("ConsentScreenEnabled: True"));
+    ASSERT_TRUE(Panel()->activeSelf());
+    EXPECT_FALSE(intro->logoAnimator->GetBool("Visible"));
+    // The fade: 0.25 s, linear, interactable from the start.
+    EXPECT_TRUE(PanelGroup()->interactable);
+    EXPECT_LT(PanelGroup()->alpha, 1.0f);
+    FrameLoop::RunSeconds(0.3f);
+    EXPECT_FLOAT_EQ(PanelGroup()->alpha, 1.0f);
+    // Nothing starts that needs the answer.
+    EXPECT_FALSE(SDKInitializer::AttributionInitializationStatus().done);
+
+    Press(c.button);
+    int stored = -1;
+    ASSERT_TRUE(Stored(stored));
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_FALSE(PanelGroup()->interactable) << "no second answer while it fades out";
+    EXPECT_TRUE(SDKInitializer::AttributionInitializationStatus().done);
+    FrameLoop::RunSeconds(1);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
+    signIns = 0;
+  }
+}
+
+TEST_F(IntroTest, AnAnsweredOrSwitchedOffQuestionIsNotAsked) {
+  struct Case {
+    const char* name;
+    int stored;  // -1 never asked
+    bool switchOn;
+    const char* logged;
+  } cases[] = {
+      {"accepted earlier", 1, true, "ALREADY HAD CONSENT"},
+      {"declined earlier", 0, true, "ConsentScreenEnabled: True"},
+      {"switch off", -1, false, "ConsentScreenEnabled: False"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::KeyValueStore::Current().DeleteAll();
+    ResetServices();
+    if (c.stored >= 0) ConsentScreen::SetHasConsent(c.stored == 1);
+    RemoteSwitch(c.switchOn);
+    engine::Log::Capture log;
+    StartIntro();
+    FrameLoop::RunSeconds(1);
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_EQ(log.Contains("ALREADY HAD CONSENT"), c.stored == 1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
+    EXPECT_EQ(signIns, 1);
+    // With the switch off nothing is stored: the question comes at a later start.
+    EXPECT_EQ(ConsentScreen::AskedForConsent(), c.stored >= 0);
+    signIns = 0;
+  }
+}
+
+TEST_F(IntroTest, TheLinksOpenTheirAddressesOrSayNoneIsSet) {
+  setenv("NONOGRAM_TERMS_URL", "https://example.org/terms", 1);
+  ServiceSettings::Reload();
+  RemoteSwitch(true);
+  StartIntro();
+  FrameLoop::RunFrames(2);
+  engine::Log::Capture log;
+  Press("Terms");
+  Press("Privacy");
+  unsetenv("NONOGRAM_TERMS_URL");
+  EXPECT_TRUE(log.Contains("Opening the terms of service page"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No address set for the privacy policy page"));
+  EXPECT_FALSE(ConsentScreen::AskedForConsent()) << "a link is no answer";
+}
+
+TEST_F(IntroTest, WithoutTheConfigurationTheIntroWaitsOnTheLogoUntilTheFetchEnds) {
+  HoldFetches();
+  StartIntro();
+  FrameLoop::RunSeconds(1);
+  EXPECT_FALSE(Panel()->activeSelf());
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Intro");
+  // The fetch ends (here: with the network down); the cache-less defaults stand in.
+  AnswerFetch({false, "", "Couldn't connect to server"});
+  FrameLoop::RunFrames(2);
+  EXPECT_TRUE(Panel()->activeSelf());
+}
+
+TEST_F(IntroTest, AServiceThatNeverReportsHoldsTheIntroOnlyUpToItsLimit) {
+  // An ad network with no key is neither started nor reported.
+  class Keyless : public HouseAdNetwork {
+   public:
+    std::string TestAppKey() const override { return {}; }
+  };
+  AdNetwork::SetCurrent(std::make_unique<Keyless>());
+  ConsentScreen::SetHasConsent(true);
+  engine::Log::Capture log;
+  StartIntro();
+  FrameLoop::RunSeconds(Intro::SERVICES_WAIT_LIMIT - 1);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Intro");
+  FrameLoop::RunSeconds(2);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "going on without: ad network"));
+}
+
+TEST_F(IntroTest, TheTutorialSceneComesFirstUntilItWasSeen) {
+  EXPECT_EQ(Intro::NextSceneName(), "Game") << "no tutorial scene in this build";
+  engine::SceneManager::Register("Onboarding", [] {});
+  EXPECT_EQ(Intro::NextSceneName(), "Onboarding");
+  engine::KeyValueStore::Current().SetInt("onboarding-completed", 1);
+  EXPECT_EQ(Intro::NextSceneName(), "Game");
+}
+
+}  // namespace
