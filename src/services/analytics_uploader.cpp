@@ -12,6 +12,7 @@
 #include "engine/application.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/net/http_client.h"
 #include "services/attribution_service.h"
 #include "services/service_keys.h"
 #include "services/service_settings.h"
@@ -108,6 +109,18 @@ void Append(const std::string& line) {
   if (!out) ReportWriteError(path);
 }
 
+void HttpSender(const std::string& url, const std::string& body, std::function<void(bool)> done) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.method = "POST";
+  request.body = body;
+  request.headers = {"Content-Type: application/json"};
+  request.timeoutSeconds = AnalyticsUploader::TIMEOUT_SECONDS;
+  request.maxBytes = 64 * 1024;
+  engine::HttpClient::Send(std::move(request),
+                           [done = std::move(done)](const engine::HttpResponse& response) { done(response.ok()); });
+}
+
 }  // namespace
 
 std::string AnalyticsUploader::QueuePath() {
@@ -151,7 +164,6 @@ void AnalyticsUploader::Flush() {
   if (url.empty() || !Consented()) return;
   Load();
   if (s.lines.empty()) return;
-  if (!s.sender) return;
   const size_t count = std::min(s.lines.size(), BATCH_SIZE);
   Json batch;
   batch["install_id"] = AttributionService::GetInstallId();
@@ -161,7 +173,8 @@ void AnalyticsUploader::Flush() {
   s.inFlight = true;
   s.inFlightCount = count;
   const std::string folder = s.loadedFrom;
-  s.sender(url, batch.dump(), [folder](bool ok) {
+  Sender send = s.sender ? s.sender : HttpSender;
+  send(url, batch.dump(), [folder](bool ok) {
     State& st = S();
     st.inFlight = false;
     // The data folder changed meanwhile (tests): the reply is not about this queue.

@@ -42,6 +42,7 @@ class AnalyticsUploader {
   static bool SendInFlight();
   static std::string QueuePath();
 
+  // Null: the engine's HTTP client.
   static void SetSender(Sender sender);
   // Forget the loaded queue and every retry state; the file stays (tests).
   static void Reset();

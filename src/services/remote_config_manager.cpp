@@ -1,11 +1,13 @@
 #include "services/remote_config_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/net/http_client.h"
 #include "engine/resources.h"
 #include "services/service_settings.h"
 
@@ -20,6 +22,7 @@ struct ClientState {
   std::string shippedAsset;
   std::string overrideFile;
   RemoteConfigManager::Fetcher fetcher;
+  double timeoutSeconds = RemoteConfigManager::FETCH_TIMEOUT_SECONDS;
 };
 
 ClientState& State() {
@@ -115,6 +118,25 @@ void LayOver(RemoteConfigManager::Json& into, const std::optional<RemoteConfigMa
 
 }  // namespace
 
+// Off the main thread, bounded in time and size; the reply comes back on the
+// main thread at the start of a frame.
+void HttpFetcher(const std::string& url, std::function<void(RemoteConfigManager::FetchResult)> done) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = State().timeoutSeconds;
+  request.connectTimeoutSeconds = std::min(request.timeoutSeconds, 3.0);
+  request.maxBytes = RemoteConfigManager::MAX_REPLY_BYTES;
+  engine::HttpClient::Send(std::move(request), [done = std::move(done)](const engine::HttpResponse& response) {
+    RemoteConfigManager::FetchResult result;
+    result.ok = response.ok();
+    if (result.ok)
+      result.body = response.body;
+    else
+      result.error = response.error.empty() ? "status " + std::to_string(response.status) : response.error;
+    done(std::move(result));
+  });
+}
+
 std::optional<RemoteConfigManager::Json> RemoteConfigManager::CheckedReply(const std::string& body,
                                                                            const Json& shipped) {
   Json reply = Json::parse(body, nullptr, /*allow_exceptions=*/false);
@@ -151,8 +173,7 @@ void RemoteConfigManager::FetchConfig() {
   LayOver(local, ReadOverride(override));
 
   const std::string url = ServiceSettings::Get(ServiceSettings::REMOTE_CONFIG_URL);
-  if (url.empty() || !s.fetcher) {
-    if (!url.empty()) engine::Log::Warning("Remote config: no HTTP client; the local values stand in");
+  if (url.empty()) {
     // Activate, whatever the outcome: a failed read leaves only the defaults.
     s.active = std::move(local);
     // The read ran on the main thread, so the announcement can follow at once.
@@ -160,7 +181,8 @@ void RemoteConfigManager::FetchConfig() {
     return;
   }
   const Json shippedTypes = shippedValues ? *shippedValues : Json::object();
-  s.fetcher(url, [local = std::move(local), shippedTypes](FetchResult result) mutable {
+  Fetcher fetch = s.fetcher ? s.fetcher : HttpFetcher;
+  fetch(url, [local = std::move(local), shippedTypes](FetchResult result) mutable {
     auto& st = State();
     std::optional<Json> remote;
     if (result.ok) {
@@ -219,6 +241,7 @@ void RemoteConfigManager::SetLocalSource(std::string shippedAsset, std::string o
 }
 
 void RemoteConfigManager::SetFetcher(Fetcher fetcher) { State().fetcher = std::move(fetcher); }
+void RemoteConfigManager::SetFetchTimeout(double seconds) { State().timeoutSeconds = seconds; }
 
 void RemoteConfigManager::Reset() {
   auto& s = State();
@@ -230,4 +253,5 @@ void RemoteConfigManager::Reset() {
   s.shippedAsset.clear();
   s.overrideFile.clear();
   s.fetcher = nullptr;
+  s.timeoutSeconds = FETCH_TIMEOUT_SECONDS;
 }

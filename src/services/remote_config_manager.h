@@ -78,7 +78,10 @@ class RemoteConfigManager {
   // The transport: GET `url`, then `done` on the main thread. The engine's
   // HTTP client by default; tests plug in their own.
   using Fetcher = std::function<void(const std::string& url, std::function<void(FetchResult)> done)>;
+  // Null: the engine's HTTP client.
   static void SetFetcher(Fetcher fetcher);
+  // The whole fetch's time limit (tests shorten it).
+  static void SetFetchTimeout(double seconds);
   // The values of a fetched reply that may be used: nothing when it is not a
   // JSON object (logged); members whose type differs from the shipped value
   // of that key left out (logged once, naming them).
