@@ -90,6 +90,8 @@ struct TranslationIds {
   static constexpr std::string_view RATE_YES = "rate_yes";
   static constexpr std::string_view RATE_MAYBE = "rate_maybe";
   static constexpr std::string_view RATE_NO = "rate_no";
+  static constexpr std::string_view RATE_TITLE = "rate_title";
+  static constexpr std::string_view RATE_BODY = "rate_body";
 
   // Consent and connectivity
   static constexpr std::string_view GDPR_ACCEPT = "gdpr_accept";
@@ -228,14 +230,14 @@ struct TranslationIds {
   static constexpr std::string_view ACHIEVEMENT_21_DESCRIPTION = "achievement_21_description";
 
   // All of the above, in this order.
-  static constexpr std::array<std::string_view, 196> ALL = {
+  static constexpr std::array<std::string_view, 198> ALL = {
       ARTG, NWGAME, CONTINUE_GAME, DCHALLENGE, SPECIAL_EVENT, BACK, MENU, HOME, SETTINGS, CLOSE, OK, PLAY, CONTINUE,
       NEXT, DONE, SKIP, AGAIN, GET, COLLECT, CLAIM, COMPLETE, WELCOME, DIFFICULTY, EASY, MEDIUM, HARD, NOLIVES,
       REVIVE, RESTART, HINT, PICOMPLETE, NICE, NWPART, KEEP, CONGRATS, NWPIECE, ADDPAINT, VIEWPAINT, ADD_TO_GALLERY,
       GOOD_JOB, WELL_DONE, GO_FOR_IT, XTRA, GAME_END, AUTO_COMPLETE_TIP, AUTO_COMPLETE_TIP2, UNLOCK, UNLOCK_NOCOINS,
       GALLERY_FULL_WARNING, UNLOCK_NEW_VALUE, UNLOCK_WITH_AD, COST_WIN, COINS, NO_COINS, NOT_ENOUGH_COINS,
       GET_COINS_AMOUNT, OUT_OF_HINTS, GET_ONE_HINT, GET_ONE_LIFE, BUY_3_HINTS, STORED, HOURS_48, NUM_COINS,
-      DAILY_REWARD, SOUND, HAPTIC, HAPTIC_FEEDBACK, NOTIF, RATETEXT, RATE_YES, RATE_MAYBE, RATE_NO, GDPR_ACCEPT,
+      DAILY_REWARD, SOUND, HAPTIC, HAPTIC_FEEDBACK, NOTIF, RATETEXT, RATE_YES, RATE_MAYBE, RATE_NO, RATE_TITLE, RATE_BODY, GDPR_ACCEPT,
       GDPR_REJECT, GDPR_TITLE1, GDPR_TITLE2, GDPR_TERMS, GDPR_POLICY, PRIVACY, INTERNET_WARNING, DC_JAN, DC_FEB,
       DC_MAR, DC_APR, DC_MAY, DC_JUN, DC_JUL, DC_AUG, DC_SEP, DC_OCT, DC_NOV, DC_DEC, DC_EXPLANATION_1,
       DC_EXPLANATION_2_1, DC_EXPLANATION_2_2, DC_EXPLANATION_2_3, TROPHY, GOT_NEW_TROPHY, CHECK_FOR_CHALLENGES,

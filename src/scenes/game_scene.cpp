@@ -49,6 +49,7 @@
 #include "scenes/gallery_screen.h"
 #include "scenes/main_menu_screen.h"
 #include "scenes/portrait_completion_screen.h"
+#include "scenes/rating_prompt.h"
 #include "scenes/game_ui_kit.h"
 #include "localization/translation_ids.h"
 #include "services/sdk_initializer.h"
@@ -537,6 +538,7 @@ void Build() {
   daily_screens::Mount(canvasNode, menu.dailyButton, menu.trophiesButton, level);
   event_screens::Mount(menu.eventsRow, level);
   achievements_screens::Mount(canvasNode);
+  rating_prompt::Mount(canvasNode, menu.mainPanel);
   language_fonts::MirrorForRightToLeft(canvasNode);
   levelNode->SetActive(true);
 

@@ -92,7 +92,7 @@ class RemoteConfigManager {
   // data folder.
   static void SetLocalSource(std::string shippedAsset, std::string overrideFile = {});
 
-  // Back to "not initialized", no values, the usual source; handlers stay
-  // registered. Tests.
+  // Back to "not initialized", no values, the usual source, the start-up
+  // sequence not run; handlers stay registered. Tests.
   static void Reset();
 };

@@ -133,4 +133,5 @@ engine::Event<bool>& SDKInitializer::OnAdNetworkInitialized() { return I().adNet
 void SDKInitializer::Reset() {
   if (I().waitingForConfig) RemoteConfigManager::OnConfigLoaded().Remove(I().waitingForConfig);
   Holder() = std::make_unique<Initializers>();
+  AttributionService::Reset();
 }

@@ -21,6 +21,7 @@ struct LocalSavedKeys {
   static constexpr std::string_view KEYWORDS = "keywords";
 };
 
+// RatingScreen holds the same texts.
 struct RatingScreenKeys {
   static constexpr std::string_view FIRST_KEY = "rating_first";
   static constexpr std::string_view FREQUENCY_KEY = "rating_frequency";
