@@ -7,7 +7,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/animator.h"
-#include "progress/onboarding_keys.h"
+#include "progress/onboarding_manager.h"
 #include "services/consent_manager.h"
 #include "services/consent_screen.h"
 #include "services/remote_config_manager.h"
@@ -101,8 +101,7 @@ engine::Routine Intro::LoadAfterDelay(std::string scene) {
 }
 
 std::string Intro::NextSceneName() {
-  const bool sawTutorial = engine::KeyValueStore::Current().GetInt(OnboardingManagerKeys::PREFS_ALREADY_SAW, 0) == 1;
-  // The tutorial scene may not be part of this build yet.
-  if (sawTutorial || !engine::SceneManager::IsRegistered(ONBOARDING_SCENE)) return GAME_SCENE;
+  // A build without the tutorial scene goes to the game.
+  if (OnboardingManager::AlreadySaw() || !engine::SceneManager::IsRegistered(ONBOARDING_SCENE)) return GAME_SCENE;
   return ONBOARDING_SCENE;
 }

@@ -1,5 +1,5 @@
 // The game's first start as a player makes it, from an empty data folder:
-// the intro, the consent question, accept, the menu; then a second start
+// the intro, the consent question, accept, the tutorial; then a second start
 // that goes straight past the question.
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ class FirstStartTest : public ::testing::Test {
 
 TEST_F(FirstStartTest, TheQuestionIsAskedOnceAndTheAnswerKept) {
   ASSERT_EQ(Run("first_start.txt", "first.log"), 0) << Read("first.log");
-  for (const char* shot : {"first-1-consent.png", "first-2-menu.png"}) {
+  for (const char* shot : {"first-1-consent.png", "first-2-tutorial.png"}) {
     ASSERT_TRUE(fs::exists(dir / shot)) << shot;
     EXPECT_GT(fs::file_size(dir / shot), 10000u) << shot;
   }
@@ -62,7 +62,8 @@ TEST_F(FirstStartTest, TheQuestionIsAskedOnceAndTheAnswerKept) {
   const std::string second = Read("second.log");
   EXPECT_NE(second.find("ALREADY HAD CONSENT"), std::string::npos) << second;
   const Json again = Json::parse(Read("second-end.json"));
-  EXPECT_EQ(again.at("scene"), "Game");
+  EXPECT_EQ(again.at("scene"), "Onboarding");
+  EXPECT_EQ(second.find("ConsentScreenEnabled"), std::string::npos) << "no wait for the question";
   EXPECT_EQ(again.at("store").at("install-id"), store.at("install-id")) << "made once";
 }
 

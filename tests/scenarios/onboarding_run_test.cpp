@@ -67,7 +67,8 @@ TEST_F(OnboardingRunTest, TheTutorialByTapsReachesTheGameAndTheNextStartGoesStra
 
   {
     std::ofstream second(dir / "second.txt");
-    second << "wait 0.2\nexpect @Canvas/MainMenu\n";
+    // Past the intro, whose consent question was not asked yet.
+    second << "wait 1\ntap @Canvas/Consent/Card/Decline\nwait 1.5\nexpect @Canvas/MainMenu\n";
   }
   ASSERT_EQ(Run("", dir / "second.txt", "second.log"), 0) << Read(dir / "second.log");
   const std::string log = Read(dir / "second.log");

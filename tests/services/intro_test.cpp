@@ -30,10 +30,17 @@ class IntroTest : public ServicesFixture {
     intro_scene::Register();
     // The scenes the intro leads to, as empty pages: what matters is which.
     engine::SceneManager::Register("Game", [] {});
+    FreshStore();
   }
   void TearDown() override {
     GameClock::Reset();
     ServicesFixture::TearDown();
+  }
+  // An empty store but for the tutorial, seen: these cases lead to "Game"
+  // whether or not a tutorial scene is registered in this process.
+  static void FreshStore() {
+    engine::KeyValueStore::Current().DeleteAll();
+    engine::KeyValueStore::Current().SetInt("onboarding-completed", 1);
   }
   // The consent switch as the remote configuration sets it (the data
   // folder's override of the shipped values).
@@ -71,7 +78,7 @@ TEST_F(IntroTest, AFirstStartAsksOnceFadesThePanelAndGoesOnAfterTheAnswer) {
   } cases[] = {{"Accept", 1}, {"Decline", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    engine::KeyValueStore::Current().DeleteAll();
+    FreshStore();
     ResetServices();
     RemoteSwitch(true);
     engine::Log::Capture log;
@@ -114,7 +121,7 @@ TEST_F(IntroTest, AnAnsweredOrSwitchedOffQuestionIsNotAsked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::KeyValueStore::Current().DeleteAll();
+    FreshStore();
     ResetServices();
     if (c.stored >= 0) ConsentScreen::SetHasConsent(c.stored == 1);
     RemoteSwitch(c.switchOn);
@@ -176,7 +183,7 @@ TEST_F(IntroTest, AServiceThatNeverReportsHoldsTheIntroOnlyUpToItsLimit) {
 }
 
 TEST_F(IntroTest, TheTutorialSceneComesFirstUntilItWasSeen) {
-  EXPECT_EQ(Intro::NextSceneName(), "Game") << "no tutorial scene in this build";
+  engine::KeyValueStore::Current().DeleteAll();
   engine::SceneManager::Register("Onboarding", [] {});
   EXPECT_EQ(Intro::NextSceneName(), "Onboarding");
   engine::KeyValueStore::Current().SetInt("onboarding-completed", 1);
