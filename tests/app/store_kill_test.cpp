@@ -200,7 +200,7 @@ class StoreKillTest : public ::testing::Test {
           "tap @DailyRewardPopup/Card/CollectButton\n"
           "wait 0.5\n"
           "quit\n",
-          {}, "collect");
+          {"--scene", "Game"}, "collect");
     return data;
   }
 
@@ -217,7 +217,7 @@ TEST_F(StoreKillTest, APaidStartIsStoredWholeOrNotAtAllAtEveryWrite) {
                              "wait 0.5\n"
                              "quit\n";
   const int kills = KillAtEveryWrite(
-      base, script, {}, {"completed-levels"}, {"coins"}, [](const Progress& before, const Progress& after) {
+      base, script, {"--scene", "Game"}, {"completed-levels"}, {"coins"}, [](const Progress& before, const Progress& after) {
         EXPECT_EQ(std::stoi(before.values.at("coins")) - 100, std::stoi(after.values.at("coins")))
             << "the Easy price was charged";
         EXPECT_NE(after.values.at("completed-levels").find("\"easyLevels\":[{"), std::string::npos)
