@@ -41,7 +41,7 @@ TEST(EventScriptedRunTest, FirstLevelWonFromTheMenuUncoversItsTile) {
   const fs::path binary = fs::path(NONOGRAM_BINARY_DIR) / "nonogram";
   const fs::path script = fs::path(NONOGRAM_SOURCE_DIR) / "tests" / "scripts" / "event_win.txt";
   const std::string command = "cd '" + dir.string() + "' && '" + binary.string() +
-                              "' --headless --date 2026-12-24 --script '" + script.string() + "' --data-dir '" +
+                              "' --headless --scene Game --date 2026-12-24 --script '" + script.string() + "' --data-dir '" +
                               (dir / "data").string() + "' > run.log 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "run.log");
