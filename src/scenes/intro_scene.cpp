@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/remote_config.h"
+#include "galleries/achievements_interface.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/ui/animator.h"
@@ -164,6 +165,7 @@ void Build() {
   auto* intro = introNode->AddComponent<Intro>();
   intro->logoAnimator = logo;
   intro->consentManager = consent;
+  intro->signIn = [](std::function<void(bool)> onFinish) { AchievementsInterface::Init(std::move(onFinish)); };
 }
 
 void Register() { engine::SceneManager::Register(SCENE_NAME, Build); }
