@@ -11,13 +11,14 @@
 #include <string_view>
 
 #include "services/analytics_events.h"
+#include "services/service_keys.h"
 
 class AttributionService {
  public:
   static constexpr std::string_view DEV_KEY_SETTING = "NONOGRAM_ATTRIBUTION_DEV_KEY";
   static constexpr std::string_view APP_ID_SETTING = "NONOGRAM_ATTRIBUTION_APP_ID";
   // Text: this install's id, 32 lower-case hexadecimal digits.
-  static constexpr std::string_view INSTALL_ID_KEY = "install-id";
+  static constexpr std::string_view INSTALL_ID_KEY = LocalSavedKeys::INSTALL_ID;
 
   static void SetAnonymizeUser(bool anonymize);
   static bool AnonymizeUser();

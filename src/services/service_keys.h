@@ -19,6 +19,8 @@ struct LocalSavedKeys {
   // Text: test-group name handed to the ad network; "default" when absent.
   // Nothing in the game writes it.
   static constexpr std::string_view KEYWORDS = "keywords";
+  // Text: this install's id for attribution and analytics, made once.
+  static constexpr std::string_view INSTALL_ID = "install-id";
 };
 
 // RatingScreen holds the same texts.

@@ -38,6 +38,7 @@ TEST(StoredKeysTest, ConstantsHoldTheStoredTexts) {
       {ConsentScreenKeys::CONSENT_PREF_KEY, "ads-consent"},
       {LocalizationKeys::PREFS_LANGUAGE, "language"},
       {LocalSavedKeys::KEYWORDS, "keywords"},
+      {LocalSavedKeys::INSTALL_ID, "install-id"},
       {LocalSavedKeys::FIRST_OPEN, "first_open_date"},
       {LocalSavedKeys::LAST_OPEN, "last_open_date"},
       {LocalSavedKeys::NUMBER_OF_PLAYS, "number_of_plays"},
