@@ -70,6 +70,21 @@ struct Color {
   static constexpr Color Lerp(Color x, Color y, float t) { return x + (y + x * -1.f) * t; }
 };
 
+// One stored pixel: RGBA bytes, straight alpha, in memory order r, g, b, a.
+// Pictures hold these (a quarter of the floats' size); a channel converts to
+// and from Color as byte / 255, so a byte value survives the round trip.
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  constexpr bool operator==(const Color32&) const = default;
+  static constexpr uint8_t Channel(float f) {
+    if (!(f > 0.f)) return 0;  // also NaN
+    if (f >= 1.f) return 255;
+    return static_cast<uint8_t>(f * 255.f + 0.5f);
+  }
+  static constexpr Color32 From(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+  constexpr Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+};
+
 // Axis-aligned rectangle; origin bottom left, y up.
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;

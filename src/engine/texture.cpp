@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -13,16 +14,27 @@ uint64_t Texture::NextVersion() {
 
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(0, width)), height_(std::max(0, height)),
-      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+      pixels_(static_cast<size_t>(width_) * height_, Color32::From(fill)) {}
 
-Color Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+Color Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+
+void Texture::SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
+
+Color32 Texture::GetPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color32{};
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
-void Texture::SetPixel(int x, int y, Color c) {
+void Texture::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<size_t>(y) * width_ + x] = c;
+}
+
+std::vector<Color> Texture::GetPixels() const {
+  std::vector<Color> out;
+  out.reserve(pixels_.size());
+  for (Color32 p : pixels_) out.push_back(p.ToColor());
+  return out;
 }
 
 std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
@@ -36,7 +48,7 @@ std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
 
 void Texture::SetPixels(const std::vector<Color>& pixels) {
   size_t n = std::min(pixels.size(), pixels_.size());
-  std::copy(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(n), pixels_.begin());
+  for (size_t i = 0; i < n; ++i) pixels_[i] = Color32::From(pixels[i]);
 }
 
 void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& block) {
@@ -63,29 +75,24 @@ Color Texture::Sample(float u, float v) const {
 }
 
 std::vector<uint8_t> Texture::ToRgba8TopDown() const {
+  static_assert(sizeof(Color32) == 4);
   std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
-  auto to8 = [](float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); };
-  for (int y = 0; y < height_; ++y) {
-    const Color* row = &pixels_[static_cast<size_t>(y) * width_];
-    uint8_t* dst = &out[static_cast<size_t>(height_ - 1 - y) * width_ * 4];
-    for (int x = 0; x < width_; ++x) {
-      dst[x * 4 + 0] = to8(row[x].r);
-      dst[x * 4 + 1] = to8(row[x].g);
-      dst[x * 4 + 2] = to8(row[x].b);
-      dst[x * 4 + 3] = to8(row[x].a);
-    }
-  }
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&out[static_cast<size_t>(height_ - 1 - y) * rowBytes], &pixels_[static_cast<size_t>(y) * width_],
+                rowBytes);
   return out;
 }
 
 std::shared_ptr<Texture> Texture::FromRgba8TopDown(int width, int height, const uint8_t* rgba) {
-  auto tex = std::make_shared<Texture>(width, height);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* src = rgba + static_cast<size_t>(height - 1 - y) * width * 4;
-    for (int x = 0; x < width; ++x)
-      tex->pixels_[static_cast<size_t>(y) * width + x] =
-          Color(src[x * 4] / 255.f, src[x * 4 + 1] / 255.f, src[x * 4 + 2] / 255.f, src[x * 4 + 3] / 255.f);
-  }
+  auto tex = std::make_shared<Texture>();
+  tex->width_ = std::max(0, width);
+  tex->height_ = std::max(0, height);
+  tex->pixels_.resize(static_cast<size_t>(tex->width_) * tex->height_);
+  const size_t rowBytes = static_cast<size_t>(tex->width_) * 4;
+  for (int y = 0; y < tex->height_; ++y)
+    std::memcpy(&tex->pixels_[static_cast<size_t>(y) * tex->width_],
+                rgba + static_cast<size_t>(tex->height_ - 1 - y) * rowBytes, rowBytes);
   return tex;
 }
 

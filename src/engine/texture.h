@@ -1,7 +1,9 @@
 #pragma once
-// A picture with per-pixel access. Pixels are RGBA floats, stored bottom row
-// first: pixel (0, 0) is the bottom-left one, as level pictures require.
-// Alpha is straight, never premultiplied: a transparent pixel keeps its colour.
+// A picture with per-pixel access. Pixels are RGBA bytes (4 a pixel), stored
+// bottom row first: pixel (0, 0) is the bottom-left one, as level pictures
+// require. Alpha is straight, never premultiplied: a transparent pixel keeps
+// its colour exactly. Colours written through the float interface are rounded
+// to the nearest byte, which is what drawing did with them anyway.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,11 +31,15 @@ class Texture {
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   // Whole picture, row by row from the bottom row, each row left to right.
-  const std::vector<Color>& GetPixels() const { return pixels_; }
+  std::vector<Color> GetPixels() const;
   // A block, same row order; parts outside the picture read as clear.
   std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
   void SetPixels(const std::vector<Color>& pixels);
   void SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& block);
+  // The stored bytes, same order as GetPixels, without conversion.
+  const std::vector<Color32>& Pixels32() const { return pixels_; }
+  Color32 GetPixel32(int x, int y) const;
+  void SetPixel32(int x, int y, Color32 c);
   // Bilinear (or point, per filterMode) sample at normalised u, v in 0..1.
   Color Sample(float u, float v) const;
 
@@ -48,9 +54,12 @@ class Texture {
   std::vector<uint8_t> ToRgba8TopDown() const;
   static std::shared_ptr<Texture> FromRgba8TopDown(int width, int height, const uint8_t* rgba);
 
+  // Bytes held for the pixels.
+  size_t MemoryBytes() const { return pixels_.capacity() * sizeof(Color32); }
+
  private:
   int width_ = 0, height_ = 0;
-  std::vector<Color> pixels_;
+  std::vector<Color32> pixels_;
   static uint64_t NextVersion();
   uint64_t version_ = NextVersion();
 };

@@ -14,7 +14,8 @@ using Seq = SquareSequence::Sequence;
 
 // A picture drawn as text, top row first as it reads: '#' a solution square
 // (alpha 0), '.' an empty cell. Every pixel gets a colour unique to its
-// position, so a flipped or shifted read shows up in the colours too.
+// position, so a flipped or shifted read shows up in the colours too (whole
+// bytes, as pictures store them).
 engine::Texture Picture(const std::vector<std::string>& rowsTopFirst) {
   const int h = static_cast<int>(rowsTopFirst.size());
   const int w = static_cast<int>(rowsTopFirst[0].size());
@@ -22,29 +23,31 @@ engine::Texture Picture(const std::vector<std::string>& rowsTopFirst) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const char c = rowsTopFirst[static_cast<size_t>(h - 1 - y)][static_cast<size_t>(x)];
-      t.SetPixel(x, y, Color(x / 64.f, y / 64.f, 0.5f, c == '#' ? 0.f : 1.f));
+      t.SetPixel(x, y, Color::FromBytes(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 128, c == '#' ? 0 : 255));
     }
   return t;
 }
 
-Color PositionColour(int x, int y) { return Color(x / 64.f, y / 64.f, 0.5f, 1.f); }
+Color PositionColour(int x, int y) {
+  return Color::FromBytes(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 128);
+}
 
 std::vector<Seq> Runs(const SquareSequence& s) { return s.sequences; }
 
 TEST(LevelReaderTest, AlphaZeroIsASolutionSquareAndAnyPositiveAlphaIsEmpty) {
   engine::Texture t(3, 1);
-  t.SetPixel(0, 0, Color(0.2f, 0.4f, 0.6f, 0.f));
-  t.SetPixel(1, 0, Color(0.7f, 0.1f, 0.3f, 0.001f));
-  t.SetPixel(2, 0, Color(0.9f, 0.8f, 0.7f, 1.f));
+  t.SetPixel(0, 0, Color::FromBytes(51, 102, 153, 0));
+  t.SetPixel(1, 0, Color::FromBytes(178, 26, 77, 1));
+  t.SetPixel(2, 0, Color::FromBytes(230, 204, 178, 255));
   const Level level = LevelReader::GetLevelFromTexture2D(t);
   ASSERT_EQ(level.size, engine::Vector2Int(3, 1));
   EXPECT_FALSE(level.emptyCells[0][0]);
   EXPECT_TRUE(level.emptyCells[1][0]);
   EXPECT_TRUE(level.emptyCells[2][0]);
   // The colour of a transparent cell is part of the picture; alpha becomes 1.
-  EXPECT_EQ(level.pixels[0][0], Color(0.2f, 0.4f, 0.6f, 1.f));
-  EXPECT_EQ(level.pixels[1][0], Color(0.7f, 0.1f, 0.3f, 1.f));
-  EXPECT_EQ(level.pixels[2][0], Color(0.9f, 0.8f, 0.7f, 1.f));
+  EXPECT_EQ(level.pixels[0][0], Color::FromBytes(51, 102, 153));
+  EXPECT_EQ(level.pixels[1][0], Color::FromBytes(178, 26, 77));
+  EXPECT_EQ(level.pixels[2][0], Color::FromBytes(230, 204, 178));
   EXPECT_EQ(LevelReader::GetSquareCount(level), 1);
 }
 
@@ -116,7 +119,8 @@ TEST_P(LevelReaderQuadrantTest, ReadsTheQuadrantBlockFromItsOrigin) {
   // Solution squares where (x * 7 + y * 3) % 5 == 0: no symmetry that a wrong origin could hide behind.
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x)
-      t.SetPixel(x, y, Color(x / 64.f, y / 64.f, 0.25f, (x * 7 + y * 3) % 5 == 0 ? 0.f : 0.5f));
+      t.SetPixel(x, y, Color::FromBytes(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 64,
+                                         (x * 7 + y * 3) % 5 == 0 ? 0 : 128));
 
   EXPECT_EQ(LevelReader::GetQuadrantPixelPosition(t, c.section), c.origin);
   const Level level = LevelReader::GetLevelFromTexture2D(t, c.section);
@@ -125,7 +129,8 @@ TEST_P(LevelReaderQuadrantTest, ReadsTheQuadrantBlockFromItsOrigin) {
     for (int x = 0; x < level.size.x; ++x) {
       const int px = c.origin.x + x, py = c.origin.y + y;
       ASSERT_EQ(level.emptyCells[x][y], (px * 7 + py * 3) % 5 != 0) << x << "," << y;
-      ASSERT_EQ(level.pixels[x][y], Color(px / 64.f, py / 64.f, 0.25f, 1.f)) << x << "," << y;
+      ASSERT_EQ(level.pixels[x][y], Color::FromBytes(static_cast<uint8_t>(px * 4), static_cast<uint8_t>(py * 4), 64))
+          << x << "," << y;
     }
 }
 

@@ -21,6 +21,9 @@ void ExpectColor(Color expected, Color actual, float tolerance = 1e-4f) {
   EXPECT_NEAR(expected.a, actual.a, tolerance);
 }
 
+// A picture stores bytes: its pixels are the nearest byte to the colour.
+void ExpectPixel(Color expected, Color actual) { ExpectColor(expected, actual, 0.5f / 255.f + 1e-6f); }
+
 class PixelAnimatedImageTest : public ::testing::Test {
  protected:
   void SetUp() override { FrameLoop::InitForTests(); }
@@ -77,7 +80,7 @@ TEST_F(PixelAnimatedImageTest, WithoutLayersThePictureStaysTransparent) {
   FrameLoop::RunFrame();
   EXPECT_EQ(image->finalPixels().size(), 12u);
   for (const Color& c : image->finalPixels()) ExpectColor(Color::Clear(), c);
-  ExpectColor(Color::Clear(), image->resultTexture()->GetPixel(3, 2));
+  ExpectPixel(Color::Clear(), image->resultTexture()->GetPixel(3, 2));
 }
 
 TEST_F(PixelAnimatedImageTest, LayersComposeBottomUpIntoThePicture) {
@@ -90,14 +93,14 @@ TEST_F(PixelAnimatedImageTest, LayersComposeBottomUpIntoThePicture) {
   (*top)[PixelAnimatedImage::FlattenIndex(0, 0, 3)] = {0, 1, 0, 1};
   image->SetDirty();
   FrameLoop::RunFrame();
-  ExpectColor({1, 0.5f, 0.5f, 1}, image->resultTexture()->GetPixel(2, 1));
-  ExpectColor({0, 1, 0, 1}, image->resultTexture()->GetPixel(0, 0));
-  ExpectColor(Color::Clear(), image->resultTexture()->GetPixel(1, 0));
+  ExpectPixel({1, 0.5f, 0.5f, 1}, image->resultTexture()->GetPixel(2, 1));
+  ExpectPixel({0, 1, 0, 1}, image->resultTexture()->GetPixel(0, 0));
+  ExpectPixel(Color::Clear(), image->resultTexture()->GetPixel(1, 0));
 
   image->DisposePixelLayer(top);
   FrameLoop::RunFrame();
-  ExpectColor({1, 0, 0, 1}, image->resultTexture()->GetPixel(2, 1));
-  ExpectColor(Color::Clear(), image->resultTexture()->GetPixel(0, 0));
+  ExpectPixel({1, 0, 0, 1}, image->resultTexture()->GetPixel(2, 1));
+  ExpectPixel(Color::Clear(), image->resultTexture()->GetPixel(0, 0));
 }
 
 TEST_F(PixelAnimatedImageTest, ComposesAtMostOncePerFrameWhateverWroteToIt) {
@@ -178,8 +181,8 @@ TEST_F(PixelAnimatedImageTest, RevealSpreadsInRingsAndLastsItsTime) {
   EXPECT_TRUE(reveal.Done());
   for (int x = 0; x < 10; ++x)
     for (int y = 0; y < 10; ++y) ExpectColor(level.pixels[x][y], at(x, y));
-  ExpectColor(level.pixels[9][0], image->resultTexture()->GetPixel(9, 0));
-  ExpectColor(level.pixels[0][9], image->resultTexture()->GetPixel(0, 9));
+  ExpectPixel(level.pixels[9][0], image->resultTexture()->GetPixel(9, 0));
+  ExpectPixel(level.pixels[0][9], image->resultTexture()->GetPixel(0, 9));
 }
 
 TEST_F(PixelAnimatedImageTest, ClearImageEmptiesTheRevealAndDoesNothingBeforeOne) {
