@@ -92,15 +92,24 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   impl_->startCounter = SDL_GetPerformanceCounter();
   impl_->counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 
+  // The GPU renderer needs an OpenGL window; SDL would otherwise destroy a
+  // plain one and make it again, which shows as a flash of a first window.
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!options.forceSoftware) windowFlags |= SDL_WINDOW_OPENGL;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, options.width), std::max(1, options.height),
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             std::max(1, options.width), std::max(1, options.height), windowFlags);
+  if (!window_ && (windowFlags & SDL_WINDOW_OPENGL)) {
+    Log::Warning(std::string("SDL: no OpenGL window (") + SDL_GetError() + "), drawing in software");
+    windowFlags &= ~static_cast<Uint32>(SDL_WINDOW_OPENGL);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, options.width), std::max(1, options.height), windowFlags);
+  }
   if (!window_) {
     Log::Error(std::string("SDL: cannot open a window: ") + SDL_GetError());
     drawing_ = std::make_unique<NullRenderer>();
     return;
   }
-  if (!options.forceSoftware) {
+  if (windowFlags & SDL_WINDOW_OPENGL) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) Log::Warning(std::string("SDL: no GPU renderer (") + SDL_GetError() + "), drawing in software");
