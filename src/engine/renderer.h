@@ -19,6 +19,11 @@ class Renderer {
 
   virtual void BeginFrame(Color clear) = 0;
   virtual void EndFrame() = 0;  // presents
+  // Starts a frame that redraws only `area` (screen pixels, whole pixels) of
+  // the last one, which the backend has kept: the area is cleared and every
+  // draw of the frame is clipped to it; EndFrame presents as usual. False
+  // (and no frame started) when the backend keeps no last frame.
+  virtual bool BeginPartialFrame(Color /*clear*/, Rect /*area*/) { return false; }
 
   // Draws src (texture pixels, origin bottom left) into dst (screen pixels).
   // Textures are uploaded on first use and again when their Version() changes.

@@ -50,14 +50,52 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool readableAfterPresent)
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    layerWanted_ = !software_ && !readableAfterPresent_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  }
   OutputSize();
 }
 
 SdlRenderer::~SdlRenderer() {
   alive_.reset();
   ReleaseCachedTextures();
-  if (targetTexture_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (targetTexture_ || layer_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (layer_) SDL_DestroyTexture(layer_);
+}
+
+void SdlRenderer::SetScreenLayer(bool on) {
+  layerWanted_ = on && !software_;
+  if (!layerWanted_ && layer_) {
+    if (!targetTexture_) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    keptSize_ = {-1, -1};
+  }
+}
+
+bool SdlRenderer::PrepareLayer() {
+  if (!layerWanted_) return false;
+  if (layer_ && (layerWidth_ != screenSize_.x || layerHeight_ != screenSize_.y)) {
+    SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+  }
+  if (!layer_) {
+    keptSize_ = {-1, -1};
+    if (screenSize_.x <= 0 || screenSize_.y <= 0) return false;
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenSize_.x,
+                               screenSize_.y);
+    if (!layer_) {
+      Log::Warning(std::string("Renderer: no screen layer (") + SDL_GetError() + "), every change redraws the screen");
+      layerWanted_ = false;
+      return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerWidth_ = screenSize_.x;
+    layerHeight_ = screenSize_.y;
+  }
+  SDL_SetRenderTarget(renderer_, layer_);
+  return true;
 }
 
 void SdlRenderer::ReleaseCachedTextures() {
@@ -67,11 +105,21 @@ void SdlRenderer::ReleaseCachedTextures() {
   EvictVariants(true);
 }
 
+Vector2Int SdlRenderer::WindowOutputSize() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) screenSize_ = {w, h};
+  return screenSize_;
+}
+
 Vector2Int SdlRenderer::OutputSize() const {
   // With a picture as target SDL reports the picture's size; keep the screen's.
-  if (!targetTexture_) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) screenSize_ = {w, h};
+  SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+  if (!current) return WindowOutputSize();
+  if (current == layer_ && !inFrame_) {
+    // Between frames the window may have changed size under the layer.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    WindowOutputSize();
+    SDL_SetRenderTarget(renderer_, layer_);
   }
   return screenSize_;
 }
@@ -79,24 +127,61 @@ Vector2Int SdlRenderer::OutputSize() const {
 void SdlRenderer::BeginFrame(Color clear) {
   if (targetTexture_) SetTarget(nullptr);
   ++frame_;
+  if (layer_) SDL_SetRenderTarget(renderer_, nullptr);
+  WindowOutputSize();
+  PrepareLayer();
   inFrame_ = true;
   stats_ = Stats{};
-  OutputSize();
   screenClips_.clear();
+  baseClips_ = 0;
   ApplyClip();
   Clear(clear);
 }
 
+bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
+  if (targetTexture_) SetTarget(nullptr);
+  if (layer_) SDL_SetRenderTarget(renderer_, nullptr);
+  const Vector2Int size = WindowOutputSize();
+  if (layer_) SDL_SetRenderTarget(renderer_, layer_);
+  // Only over a kept frame of this size: a software surface keeps its
+  // pixels, and on the GPU the layer does.
+  if (!(size == keptSize_) || (layerWanted_ && (!layer_ || layerWidth_ != size.x || layerHeight_ != size.y)))
+    return false;
+  area = area.Intersect(Rect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
+  if (area.width <= 0 || area.height <= 0) return false;
+  ++frame_;
+  inFrame_ = true;
+  stats_ = Stats{};
+  screenClips_.assign(1, area);
+  baseClips_ = 1;
+  ApplyClip();
+  if (ClippedAway()) return true;
+  // The clear colour replaces what was there, as a whole frame's clear does.
+  SDL_Rect d = ToSdl(area, TargetHeight());
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), To8(clear.a));
+  SDL_RenderFillRect(renderer_, &d);
+  return true;
+}
+
 void SdlRenderer::EndFrame() {
   if (targetTexture_) SetTarget(nullptr);
-  if (!screenClips_.empty() && !warnedUnbalancedClip_) {
+  if (screenClips_.size() > baseClips_ && !warnedUnbalancedClip_) {
     warnedUnbalancedClip_ = true;
     Log::Warning("Renderer: a clip was pushed and never popped this frame");
   }
   screenClips_.clear();
+  baseClips_ = 0;
   ApplyClip();
-  if (keepFrameCopy_) frameCopy_ = ReadCurrentTarget(frameCopyWidth_, frameCopyHeight_);
+  if (keepFrameCopy_ && !layer_) frameCopy_ = ReadCurrentTarget(frameCopyWidth_, frameCopyHeight_);
+  if (layer_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
+  if (layer_) SDL_SetRenderTarget(renderer_, layer_);
+  keptSize_ = (readableAfterPresent_ || layer_) ? screenSize_ : Vector2Int{-1, -1};
   inFrame_ = false;
   stats_.cachedTextures = cache_.size();
   if (frame_ % 60 == 0) EvictUnused();
@@ -139,15 +224,15 @@ SdlRenderer::CachedTexture* SdlRenderer::Upload(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   }
-  // Our pixels are floats, bottom row first; SDL wants bytes, top row first.
+  // Our pixels are RGBA bytes, bottom row first; SDL wants ARGB words, top row first.
   uploadBuffer_.resize(static_cast<size_t>(w) * h);
-  const std::vector<Color>& pixels = texture.GetPixels();
+  const std::vector<Color32>& pixels = texture.Pixels32();
   for (int y = 0; y < h; ++y) {
-    const Color* src = &pixels[static_cast<size_t>(h - 1 - y) * w];
+    const Color32* src = &pixels[static_cast<size_t>(h - 1 - y) * w];
     uint32_t* dst = &uploadBuffer_[static_cast<size_t>(y) * w];
     for (int x = 0; x < w; ++x) {
-      const Color& c = src[x];
-      dst[x] = (uint32_t{To8(c.a)} << 24) | (uint32_t{To8(c.r)} << 16) | (uint32_t{To8(c.g)} << 8) | To8(c.b);
+      const Color32 c = src[x];
+      dst[x] = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     }
   }
   if (texture.filterMode == FilterMode::Bilinear) BleedIntoClearPixels(uploadBuffer_, w, h);
@@ -301,9 +386,9 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
 
 SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
   const int texW = texture.width(), texH = texture.height();
-  const std::vector<Color>& px = texture.GetPixels();
+  const std::vector<Color32>& px = texture.Pixels32();
   // Texel (x, row from the top) of the picture, which stores its bottom row first.
-  auto texel = [&](int x, int top) -> const Color& { return px[static_cast<size_t>(texH - 1 - top) * texW + x]; };
+  auto texel = [&](int x, int top) { return px[static_cast<size_t>(texH - 1 - top) * texW + x].ToColor(); };
   const float tr = static_cast<float>((k.tint >> 16) & 0xFF) / 255.f, tg = static_cast<float>((k.tint >> 8) & 0xFF) / 255.f;
   const float tb = static_cast<float>(k.tint & 0xFF) / 255.f, ta = static_cast<float>(k.tint >> 24) / 255.f;
   const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.w);
@@ -330,7 +415,7 @@ SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& 
         int x1 = std::clamp(x0 + 1, k.sx, k.sx + k.sw - 1), y1 = std::clamp(y0 + 1, k.sy, k.sy + k.sh - 1);
         x0 = std::clamp(x0, k.sx, k.sx + k.sw - 1);
         y0 = std::clamp(y0, k.sy, k.sy + k.sh - 1);
-        const Color &c00 = texel(x0, y0), &c10 = texel(x1, y0), &c01 = texel(x0, y1), &c11 = texel(x1, y1);
+        const Color c00 = texel(x0, y0), c10 = texel(x1, y0), c01 = texel(x0, y1), c11 = texel(x1, y1);
         float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
         // Colours weighted by their alpha: a clear texel's colour must not
         // bleed into the edge of a shape (no dark rim around tinted art).
@@ -461,7 +546,7 @@ SDL_Texture* SdlRenderer::BackingFor(RenderTexture& picture) {
 
 void SdlRenderer::ForgetTarget(SDL_Texture* texture) {
   if (texture != targetTexture_) return;
-  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, ScreenTarget());
   target_ = nullptr;
   targetTexture_ = nullptr;
   ApplyClip();
@@ -471,9 +556,9 @@ void SdlRenderer::SetTarget(RenderTexture* target) {
   SDL_Texture* texture = target ? BackingFor(*target) : nullptr;
   if (target && !texture) target = nullptr;  // logged; keep drawing to the screen
   if (texture == targetTexture_ && target == target_) return;
-  if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+  if (SDL_SetRenderTarget(renderer_, texture ? texture : ScreenTarget()) != 0) {
     Log::Error(std::string("Renderer: cannot draw into an off-screen picture: ") + SDL_GetError());
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, ScreenTarget());
     target = nullptr;
     texture = nullptr;
   }
@@ -512,7 +597,7 @@ void SdlRenderer::PushClip(Rect screenRect) {
 
 void SdlRenderer::PopClip() {
   auto& clips = target_ ? targetClips_ : screenClips_;
-  if (clips.empty()) {
+  if (clips.size() <= (target_ ? 0 : baseClips_)) {
     Log::Warning("Renderer: PopClip without PushClip");
     return;
   }
@@ -541,6 +626,9 @@ std::vector<uint8_t> SdlRenderer::ReadCurrentTarget(int& width, int& height) {
   if (targetTexture_) {
     width = target_->width();
     height = target_->height();
+  } else if (layer_) {
+    width = layerWidth_;
+    height = layerHeight_;
   } else {
     Vector2Int size = OutputSize();
     width = size.x;
@@ -560,12 +648,12 @@ std::vector<uint8_t> SdlRenderer::ReadCurrentTarget(int& width, int& height) {
 std::vector<uint8_t> SdlRenderer::ReadScreen(int& width, int& height) {
   width = height = 0;
   std::vector<uint8_t> pixels;
-  if (!inFrame_ && !readableAfterPresent_ && !frameCopy_.empty()) {
+  if (!inFrame_ && !readableAfterPresent_ && !layer_ && !frameCopy_.empty()) {
     pixels = frameCopy_;
     width = frameCopyWidth_;
     height = frameCopyHeight_;
   } else {
-    if (!inFrame_ && !readableAfterPresent_ && !warnedUnreadable_) {
+    if (!inFrame_ && !readableAfterPresent_ && !layer_ && !warnedUnreadable_) {
       warnedUnreadable_ = true;
       Log::Warning("Renderer: reading a presented GPU frame; turn on SetKeepFrameCopy for reliable screenshots");
     }

@@ -32,6 +32,7 @@ class SdlRenderer final : public Renderer {
 
   void BeginFrame(Color clear) override;
   void EndFrame() override;
+  bool BeginPartialFrame(Color clear, Rect area) override;
   void DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) override;
   void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float scale = 1.f) override;
   void FillRect(Rect dst, Color color) override;
@@ -45,9 +46,13 @@ class SdlRenderer final : public Renderer {
   bool SaveScreenshot(const std::string& pngPath) override;
   Vector2Int OutputSize() const override;
 
-  // A GPU back buffer is undefined once presented: with this on, EndFrame
-  // keeps a copy of each frame for ReadPixels (costly; for screenshots).
+  // A GPU back buffer is undefined once presented, so on the GPU the screen
+  // is drawn into a layer (a picture the size of the screen) that is copied
+  // to the back buffer at EndFrame: the last frame stays, for partial frames
+  // and ReadPixels. Without target support (or with the layer off) this
+  // keeps a copy of each frame for ReadPixels instead (costly; screenshots).
   void SetKeepFrameCopy(bool keep) { keepFrameCopy_ = keep; }
+  void SetScreenLayer(bool on);
 
   // Cached textures not drawn for this many frames are released.
   void SetCacheFrames(int frames) { cacheFrames_ = frames; }
@@ -106,6 +111,10 @@ class SdlRenderer final : public Renderer {
   void Copy(SDL_Texture* texture, int textureHeight, Rect src, Rect dst);
   void ApplyClip();
   int TargetHeight() const { return target_ ? targetHeight_ : screenSize_.y; }
+  // What SDL draws into for "the screen": the layer when there is one.
+  SDL_Texture* ScreenTarget() const { return layer_; }
+  bool PrepareLayer();  // makes or resizes the layer; false when there is none
+  Vector2Int WindowOutputSize() const;
   bool ClippedAway() const { return clippedAway_; }
   void EvictUnused();
   std::vector<uint8_t> ReadCurrentTarget(int& width, int& height);
@@ -137,6 +146,11 @@ class SdlRenderer final : public Renderer {
   bool premultipliedSupported_ = true;
 
   bool software_ = false;
+  bool layerWanted_ = false;
+  SDL_Texture* layer_ = nullptr;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  Vector2Int keptSize_{-1, -1};  // size of the last presented frame, while it is kept
+  size_t baseClips_ = 0;         // screen clips a partial frame holds for its area
   bool prescale_ = true;
   std::unordered_map<VariantKey, Variant, VariantHash> variants_;
   std::unordered_map<VariantKey, int64_t, VariantHash> variantSeen_;  // frame last asked for

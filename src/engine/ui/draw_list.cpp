@@ -1,5 +1,8 @@
 #include "engine/ui/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/renderer.h"
 
 namespace engine {
@@ -85,10 +88,64 @@ void DrawList::AddPicture(const RenderTexturePtr& picture, uint64_t contentVersi
   Keep(picture);
 }
 
-void DrawList::Execute(Renderer& renderer) const {
+namespace {
+
+bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
+
+// The smallest rectangle holding both (an empty one holds nothing).
+Rect Union(const Rect& a, const Rect& b) {
+  if (!HasArea(a)) return b;
+  if (!HasArea(b)) return a;
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+Rect WholePixels(Rect r) {
+  // A pixel of margin: the renderer rounds edges to the nearest pixel.
+  float x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
+  return {x0, y0, std::ceil(r.xMax()) + 1 - x0, std::ceil(r.yMax()) + 1 - y0};
+}
+
+}  // namespace
+
+Rect DrawCommand::Bounds() const {
+  Rect r = dst;
+  if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
+  if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
+  if (clipped) r = r.Intersect(clip);
+  if (!HasArea(r)) return {};
+  return WholePixels(r);
+}
+
+Rect DrawList::DamageSince(const DrawList& before) const {
+  const std::vector<DrawCommand>& a = before.commands_;
+  const std::vector<DrawCommand>& b = commands_;
+  const size_t n = a.size(), m = b.size();
+  size_t head = 0;
+  while (head < n && head < m && a[head] == b[head]) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && a[n - 1 - tail] == b[m - 1 - tail]) ++tail;
+  Rect damage;
+  if (n == m) {
+    // Same length: a command differs from the one at its place or not at all
+    // (one changed square touches only its own pixels).
+    for (size_t i = head; i < n - tail; ++i)
+      if (!(a[i] == b[i])) damage = Union(Union(damage, a[i].Bounds()), b[i].Bounds());
+  } else {
+    for (size_t i = head; i < n - tail; ++i) damage = Union(damage, a[i].Bounds());
+    for (size_t i = head; i < m - tail; ++i) damage = Union(damage, b[i].Bounds());
+  }
+  return damage;
+}
+
+void DrawList::Execute(Renderer& renderer) const { Execute(renderer, Rect()); }
+
+void DrawList::Execute(Renderer& renderer, Rect area) const {
+  const bool partial = HasArea(area);
   bool pushed = false;
   Rect current;
   for (const DrawCommand& c : commands_) {
+    if (partial && !HasArea(c.Bounds().Intersect(area))) continue;
     if (c.clipped != pushed || (c.clipped && !(c.clip == current))) {
       if (pushed) renderer.PopClip();
       pushed = c.clipped;

@@ -29,6 +29,9 @@ struct DrawCommand {
   Color tint;
   float scale = 1;                   // sprite border scale
   bool operator==(const DrawCommand&) const = default;
+  // The screen pixels the command may touch: its rectangle within its clip,
+  // widened to whole pixels. Empty when nothing shows.
+  Rect Bounds() const;
 };
 
 class DrawList {
@@ -49,6 +52,13 @@ class DrawList {
   size_t Size() const { return commands_.size(); }
   bool SameAs(const DrawList& other) const { return commands_ == other.commands_; }
   void Execute(Renderer& renderer) const;
+  // Only the commands that touch `area` (a partial frame clips them to it).
+  void Execute(Renderer& renderer, Rect area) const;
+
+  // The screen area whose pixels can differ between drawing `before` and
+  // drawing this list: outside it both lists put the same commands, in the
+  // same order, on every pixel. Empty (zero size) when the lists are equal.
+  Rect DamageSince(const DrawList& before) const;
 
  private:
   bool Visible(Rect dst) const;

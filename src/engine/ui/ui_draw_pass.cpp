@@ -1,5 +1,6 @@
 #include "engine/ui/ui_draw_pass.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,12 @@ struct PassState {
   std::vector<UiBatch> batches;
   std::vector<int> order;
   UiDrawPass::Stats stats;
+  bool partialRedraw = false;
 };
+
+// Past this share of the screen a whole frame costs about the same and
+// draws fewer commands twice.
+constexpr float MAX_PARTIAL_SHARE = 0.5f;
 PassState& P() {
   static PassState s;
   return s;
@@ -32,6 +38,7 @@ PassState& P() {
 void UiDrawPass::Install() { FrameLoop::SetDrawPass(&UiDrawPass::Run); }
 
 void UiDrawPass::SetClearColor(Color color) { P().clear = color; }
+void UiDrawPass::SetPartialRedraw(bool on) { P().partialRedraw = on; }
 Color UiDrawPass::ClearColor() { return P().clear; }
 const UiDrawPass::Stats& UiDrawPass::stats() { return P().stats; }
 const DrawList& UiDrawPass::LastDrawn() { return P().previous; }
@@ -85,8 +92,26 @@ bool UiDrawPass::Run(Renderer& renderer, bool force) {
     ++s.stats.skipped;
     return anyCamera;
   }
-  renderer.BeginFrame(s.clear);
-  s.current.Execute(renderer);
+  // Only the pixels where the two lists differ, when the backend kept the last frame.
+  Rect area;
+  if (!force && s.havePrevious && s.partialRedraw && s.clear == s.lastClear) {
+    const Vector2Int size = renderer.OutputSize();
+    const Rect screen(0, 0, static_cast<float>(size.x), static_cast<float>(size.y));
+    area = s.current.DamageSince(s.previous).Intersect(screen);
+    if (area.width * area.height > MAX_PARTIAL_SHARE * screen.width * screen.height ||
+        !renderer.BeginPartialFrame(s.clear, area))
+      area = Rect();
+  }
+  if (area.width > 0 && area.height > 0) {
+    s.current.Execute(renderer, area);
+    ++s.stats.partial;
+    const Vector2Int size = renderer.OutputSize();
+    s.stats.lastAreaShare = area.width * area.height / std::max(1.0, static_cast<double>(size.x) * size.y);
+  } else {
+    renderer.BeginFrame(s.clear);
+    s.current.Execute(renderer);
+    s.stats.lastAreaShare = 1;
+  }
   renderer.EndFrame();
   std::swap(s.current, s.previous);
   s.havePrevious = true;

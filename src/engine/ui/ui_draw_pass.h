@@ -27,10 +27,17 @@ class UiDrawPass {
   // The list last drawn.
   static const DrawList& LastDrawn();
 
+  // On: a frame where little changed redraws only the area
+  // that changed, on backends that keep the last frame. Off: every change
+  // redraws the whole screen (the default for now).
+  static void SetPartialRedraw(bool on);
+
   struct Stats {
     int64_t passes = 0;
     int64_t drawn = 0;
     int64_t skipped = 0;
+    int64_t partial = 0;        // of the drawn passes, those that redrew only an area
+    double lastAreaShare = 0;   // share of the screen redrawn by the last drawn pass (1: all)
     size_t commands = 0;  // of the last built list
     size_t items = 0;     // graphics walked in the last pass
   };
