@@ -52,7 +52,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool readableAfterPresent)
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    layerWanted_ = !software_ && !readableAfterPresent_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    targetsSupported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   }
   OutputSize();
 }
@@ -65,7 +65,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::SetScreenLayer(bool on) {
-  layerWanted_ = on && !software_;
+  layerWanted_ = on && !software_ && !readableAfterPresent_ && targetsSupported_;
   if (!layerWanted_ && layer_) {
     if (!targetTexture_) SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(layer_);

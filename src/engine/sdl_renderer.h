@@ -51,6 +51,7 @@ class SdlRenderer final : public Renderer {
   // to the back buffer at EndFrame: the last frame stays, for partial frames
   // and ReadPixels. Without target support (or with the layer off) this
   // keeps a copy of each frame for ReadPixels instead (costly; screenshots).
+  // The layer is off unless asked for.
   void SetKeepFrameCopy(bool keep) { keepFrameCopy_ = keep; }
   void SetScreenLayer(bool on);
 
@@ -147,6 +148,7 @@ class SdlRenderer final : public Renderer {
 
   bool software_ = false;
   bool layerWanted_ = false;
+  bool targetsSupported_ = false;
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
   Vector2Int keptSize_{-1, -1};  // size of the last presented frame, while it is kept
