@@ -362,11 +362,12 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
     auto seen = variantSeen_.find(key);
     if (seen == variantSeen_.end() || seen->second < frame_ - 1) {
       variantSeen_[key] = frame_;
-      return false;
+      return DrawScaledPart(texture, key, d, alpha8);
     }
-    if (variantPixels_ + static_cast<size_t>(d.w) * d.h > VARIANT_BUDGET) return false;
+    if (variantPixels_ + static_cast<size_t>(d.w) * d.h > VARIANT_BUDGET)
+      return DrawScaledPart(texture, key, d, alpha8);
     SDL_Texture* made = MakeVariant(texture, key);
-    if (!made) return false;
+    if (!made) return DrawScaledPart(texture, key, d, alpha8);
     variantSeen_.erase(seen);
     SDL_BlendMode madeMode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(made, &madeMode);
@@ -384,7 +385,8 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
   return true;
 }
 
-SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
+uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int x0, int y0, int w, int h,
+                                uint32_t* out) const {
   const int texW = texture.width(), texH = texture.height();
   const std::vector<Color32>& px = texture.Pixels32();
   // Texel (x, row from the top) of the picture, which stores its bottom row first.
@@ -393,13 +395,12 @@ SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& 
   const float tb = static_cast<float>(k.tint & 0xFF) / 255.f, ta = static_cast<float>(k.tint >> 24) / 255.f;
   const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.w);
   const float scaleY = static_cast<float>(k.sh) / static_cast<float>(k.h);
-  uploadBuffer_.resize(static_cast<size_t>(k.w) * k.h);
   uint32_t allAlpha = 0xFF000000u;
-  for (int y = 0; y < k.h; ++y) {
+  for (int y = y0; y < y0 + h; ++y) {
     int sy = (k.flip & 2) ? k.h - 1 - y : y;
     float v = static_cast<float>(k.sy) + (static_cast<float>(sy) + 0.5f) * scaleY;
-    uint32_t* out = &uploadBuffer_[static_cast<size_t>(y) * k.w];
-    for (int x = 0; x < k.w; ++x) {
+    uint32_t* row = out + static_cast<size_t>(y - y0) * w;
+    for (int x = x0; x < x0 + w; ++x) {
       int sx = (k.flip & 1) ? k.w - 1 - x : x;
       float u = static_cast<float>(k.sx) + (static_cast<float>(sx) + 0.5f) * scaleX;
       Color c;
@@ -410,12 +411,12 @@ SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& 
       } else {
         // Bilinear between texel centres, kept inside the source rectangle.
         float fx = u - 0.5f, fy = v - 0.5f;
-        int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-        float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
-        int x1 = std::clamp(x0 + 1, k.sx, k.sx + k.sw - 1), y1 = std::clamp(y0 + 1, k.sy, k.sy + k.sh - 1);
-        x0 = std::clamp(x0, k.sx, k.sx + k.sw - 1);
-        y0 = std::clamp(y0, k.sy, k.sy + k.sh - 1);
-        const Color c00 = texel(x0, y0), c10 = texel(x1, y0), c01 = texel(x0, y1), c11 = texel(x1, y1);
+        int ix0 = static_cast<int>(std::floor(fx)), iy0 = static_cast<int>(std::floor(fy));
+        float ax = fx - static_cast<float>(ix0), ay = fy - static_cast<float>(iy0);
+        int ix1 = std::clamp(ix0 + 1, k.sx, k.sx + k.sw - 1), iy1 = std::clamp(iy0 + 1, k.sy, k.sy + k.sh - 1);
+        ix0 = std::clamp(ix0, k.sx, k.sx + k.sw - 1);
+        iy0 = std::clamp(iy0, k.sy, k.sy + k.sh - 1);
+        const Color c00 = texel(ix0, iy0), c10 = texel(ix1, iy0), c01 = texel(ix0, iy1), c11 = texel(ix1, iy1);
         float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
         // Colours weighted by their alpha: a clear texel's colour must not
         // bleed into the edge of a shape (no dark rim around tinted art).
@@ -429,11 +430,17 @@ SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& 
           c = Color(0, 0, 0, 0);
         }
       }
-      out[x] = (uint32_t{To8(c.a * ta)} << 24) | (uint32_t{To8(c.r * tr)} << 16) | (uint32_t{To8(c.g * tg)} << 8) |
-               To8(c.b * tb);
-      allAlpha &= out[x];
+      row[x - x0] = (uint32_t{To8(c.a * ta)} << 24) | (uint32_t{To8(c.r * tr)} << 16) |
+                    (uint32_t{To8(c.g * tg)} << 8) | To8(c.b * tb);
+      allAlpha &= row[x - x0];
     }
   }
+  return allAlpha;
+}
+
+SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
+  uploadBuffer_.resize(static_cast<size_t>(k.w) * k.h);
+  const uint32_t allAlpha = ScaleInto(texture, k, 0, 0, k.w, k.h, uploadBuffer_.data());
   SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.w, k.h);
   if (!made) return nullptr;
   // An opaque copy (a background) is copied straight, the fastest blit there is.
@@ -442,7 +449,49 @@ SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& 
   return made;
 }
 
+bool SdlRenderer::DrawScaledPart(const Texture& texture, const VariantKey& k, SDL_Rect d, uint8_t alpha8) {
+  // Only the part that shows (clip and target), with the same pixels a whole
+  // copy would have there: a draw looks the same whether it was clipped,
+  // drawn through a copy or not, and on every frame.
+  SDL_Rect visible = d;
+  const int targetWidth = target_ ? target_->width() : screenSize_.x;
+  SDL_Rect bounds{0, 0, targetWidth, TargetHeight()};
+  if (!SDL_IntersectRect(&visible, &bounds, &visible)) return true;
+  const auto& clips = target_ ? targetClips_ : screenClips_;
+  if (!clips.empty()) {
+    SDL_Rect clip = ToSdl(clips.back(), TargetHeight());
+    if (!SDL_IntersectRect(&visible, &clip, &visible)) return true;
+  }
+  uploadBuffer_.resize(static_cast<size_t>(visible.w) * visible.h);
+  const uint32_t allAlpha =
+      ScaleInto(texture, k, visible.x - d.x, visible.y - d.y, visible.w, visible.h, uploadBuffer_.data());
+  if (!scratch_ || scratchWidth_ < visible.w || scratchHeight_ < visible.h) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchWidth_ = std::max(scratchWidth_, visible.w);
+    scratchHeight_ = std::max(scratchHeight_, visible.h);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchWidth_,
+                                 scratchHeight_);
+    if (!scratch_) {
+      scratchWidth_ = scratchHeight_ = 0;
+      return false;
+    }
+  }
+  scratchLastUsed_ = frame_;
+  SDL_Rect part{0, 0, visible.w, visible.h};
+  SDL_UpdateTexture(scratch_, &part, uploadBuffer_.data(), visible.w * 4);
+  SDL_SetTextureAlphaMod(scratch_, alpha8);
+  SDL_SetTextureBlendMode(scratch_, (allAlpha >> 24) == 0xFF && alpha8 == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, scratch_, &part, &visible);
+  ++stats_.drawCalls;
+  return true;
+}
+
 void SdlRenderer::EvictVariants(bool all) {
+  if (scratch_ && (all || frame_ - scratchLastUsed_ > VARIANT_FRAMES)) {
+    SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    scratchWidth_ = scratchHeight_ = 0;
+  }
   for (auto it = variants_.begin(); it != variants_.end();) {
     if (all || frame_ - it->second.lastUsedFrame > VARIANT_FRAMES) {
       SDL_DestroyTexture(it->second.texture);

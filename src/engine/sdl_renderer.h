@@ -17,6 +17,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -102,6 +103,12 @@ class SdlRenderer final : public Renderer {
   // Draws through a ready-made copy when that pays; false: draw the usual way.
   bool DrawPrescaled(const Texture& texture, Rect src, Rect dst, Color tint);
   SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
+  // The copy's pixels x0.. x0+w, y0.. y0+h (rows from the top) into out;
+  // returns every pixel ANDed (its top byte is 0xFF when all are opaque).
+  uint32_t ScaleInto(const Texture& texture, const VariantKey& key, int x0, int y0, int w, int h,
+                     uint32_t* out) const;
+  // Draws the visible part of a copy without keeping it (`d`: SDL rectangle).
+  bool DrawScaledPart(const Texture& texture, const VariantKey& key, SDL_Rect d, uint8_t alpha8);
   void EvictVariants(bool all);
 
   void BleedIntoClearPixels(std::vector<uint32_t>& argb, int w, int h);
@@ -158,6 +165,9 @@ class SdlRenderer final : public Renderer {
   std::unordered_map<VariantKey, int64_t, VariantHash> variantSeen_;  // frame last asked for
   size_t variantPixels_ = 0;
 
+  SDL_Texture* scratch_ = nullptr;  // for DrawScaledPart
+  int scratchWidth_ = 0, scratchHeight_ = 0;
+  int64_t scratchLastUsed_ = 0;
   std::vector<uint32_t> uploadBuffer_;
   std::vector<uint32_t> bleedScratch_;
   std::vector<uint8_t> frameCopy_;

@@ -103,22 +103,24 @@ TEST_F(SdlRendererTest, TintAndAlphaBlendStraight) {
 }
 
 TEST_F(SdlRendererTest, ReuploadsWhenTheVersionChanges) {
+  // Drawn at its own size: scaled or tinted draws on the software renderer
+  // are made from the pixels without an upload.
   auto& sdl = static_cast<SdlRenderer&>(r);
   Texture t(1, 1, Color(1, 0, 0));
   r.BeginFrame(Color::Black());
-  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10), Color::White());
-  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(20, 0, 10, 10), Color::White());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(5, 5, 1, 1), Color::White());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(20, 0, 1, 1), Color::White());
   EXPECT_EQ(sdl.FrameStats().uploads, 1);
   r.EndFrame();
   t.SetPixel(0, 0, Color(0, 1, 0));
   r.BeginFrame(Color::Black());
-  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10), Color::White());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(5, 5, 1, 1), Color::White());
   EXPECT_EQ(sdl.FrameStats().uploads, 0) << "unchanged version: no upload";
   r.EndFrame();
   ExpectColor(*r.ReadPixels(), 5, 5, 255, 0, 0);
   t.Apply();
   r.BeginFrame(Color::Black());
-  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(0, 0, 10, 10), Color::White());
+  r.DrawTexture(t, Rect(0, 0, 1, 1), Rect(5, 5, 1, 1), Color::White());
   EXPECT_EQ(sdl.FrameStats().uploads, 1);
   r.EndFrame();
   ExpectColor(*r.ReadPixels(), 5, 5, 0, 255, 0);
