@@ -23,7 +23,7 @@ struct PassState {
   std::vector<UiBatch> batches;
   std::vector<int> order;
   UiDrawPass::Stats stats;
-  bool partialRedraw = false;
+  bool partialRedraw = true;
 };
 
 // Past this share of the screen a whole frame costs about the same and

@@ -27,9 +27,9 @@ class UiDrawPass {
   // The list last drawn.
   static const DrawList& LastDrawn();
 
-  // On: a frame where little changed redraws only the area
+  // On (the default): a frame where little changed redraws only the area
   // that changed, on backends that keep the last frame. Off: every change
-  // redraws the whole screen (the default for now).
+  // redraws the whole screen.
   static void SetPartialRedraw(bool on);
 
   struct Stats {

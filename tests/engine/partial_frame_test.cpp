@@ -1,0 +1,134 @@
+// Redrawing only what changed: the damaged area of two command lists, and a
+// partial frame over the kept last one giving the very pixels of a whole frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/renderer.h"
+#include "engine/ui/draw_list.h"
+
+using namespace engine;
+
+namespace {
+
+struct Scene {
+  TexturePtr cell = std::make_shared<Texture>(8, 8, Color::Clear());
+  TexturePtr stripes = std::make_shared<Texture>(5, 3);
+  Scene() {
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if ((x - 3.5f) * (x - 3.5f) + (y - 3.5f) * (y - 3.5f) < 14) cell->SetPixel(x, y, Color::White());
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) stripes->SetPixel(x, y, Color::FromBytes(40 * x, 80 * y, 200, x == 2 ? 128 : 255));
+  }
+  // A board of scaled, tinted, blended cells over a stretched background,
+  // half of it under a clip; `marked` cells take another tint.
+  DrawList Build(const std::vector<int>& marked, Rect extra = Rect()) const {
+    DrawList list;
+    list.AddTexture(stripes, Rect(0, 0, 5, 3), Rect(0, 0, 160, 120), Color::White());
+    for (int j = 0; j < 6; ++j) {
+      list.SetClip(j >= 3, Rect(13.3f, 0, 120, 200));
+      for (int i = 0; i < 8; ++i) {
+        const int n = j * 8 + i;
+        const bool mark = std::find(marked.begin(), marked.end(), n) != marked.end();
+        list.AddTexture(cell, Rect(0, 0, 8, 8), Rect(6.5f + i * 18.25f, 4.5f + j * 18.25f, 17.3f, 17.3f),
+                        mark ? Color(0.9f, 0.2f, 0.1f, 0.8f) : Color(0.15f, 0.15f, 0.25f, 1));
+      }
+    }
+    list.SetClip(false, Rect());
+    if (extra.width > 0) list.AddFill(extra, Color(0, 0.5f, 0, 0.5f));
+    list.AddTexture(stripes, Rect(1, 0, 3, 3), Rect(150, 110, -40, -25), Color(1, 1, 1, 0.7f));
+    return list;
+  }
+};
+
+std::vector<Color32> Frame(HeadlessPlatform& platform) { return platform.GetRenderer().ReadPixels()->Pixels32(); }
+
+void DrawWhole(Renderer& r, const DrawList& list) {
+  r.BeginFrame(Color::Hex(0x334455));
+  list.Execute(r);
+  r.EndFrame();
+}
+
+}  // namespace
+
+TEST(DrawListDamageTest, CoversExactlyTheCommandsThatDiffer) {
+  Scene scene;
+  const DrawList base = scene.Build({});
+  struct Case {
+    std::string what;
+    DrawList after;
+    bool empty;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"the same list", scene.Build({}), true});
+  cases.push_back({"one cell", scene.Build({9}), false});
+  cases.push_back({"two cells", scene.Build({0, 47}), false});
+  cases.push_back({"a command more", scene.Build({}, Rect(40, 40, 10, 10)), false});
+  for (const Case& c : cases) {
+    const Rect damage = c.after.DamageSince(base);
+    EXPECT_EQ(damage.width <= 0 || damage.height <= 0, c.empty) << c.what;
+    // Outside the damage both lists cover every pixel with the same commands.
+    for (int y = 0; y < 120; y += 3)
+      for (int x = 0; x < 160; x += 3) {
+        const Rect pixel(static_cast<float>(x), static_cast<float>(y), 1, 1);
+        if (damage.Intersect(pixel).width > 0 && damage.Intersect(pixel).height > 0) continue;
+        std::vector<DrawCommand> a, b;
+        for (const DrawCommand& d : base.Commands())
+          if (d.Bounds().Intersect(pixel).width > 0 && d.Bounds().Intersect(pixel).height > 0) a.push_back(d);
+        for (const DrawCommand& d : c.after.Commands())
+          if (d.Bounds().Intersect(pixel).width > 0 && d.Bounds().Intersect(pixel).height > 0) b.push_back(d);
+        ASSERT_EQ(a, b) << c.what << " at " << x << "," << y;
+      }
+  }
+  const Rect one = scene.Build({9}).DamageSince(base);
+  EXPECT_LT(one.width * one.height, 30.f * 30.f) << "one cell damages about its own square";
+}
+
+// Every change drawn two ways: a partial frame over the last frame, and a
+// whole frame on a second screen; the pixels must be the same bytes.
+TEST(PartialFrameTest, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {
+  Scene scene;
+  HeadlessPlatform partialScreen(160, 120), wholeScreen(160, 120);
+  Renderer& partial = partialScreen.GetRenderer();
+  Renderer& whole = wholeScreen.GetRenderer();
+  const std::vector<std::vector<int>> steps = {{}, {9}, {9, 10}, {10}, {0, 47}, {47}, {}, {20}, {20}, {}};
+  DrawList last = scene.Build(steps[0]);
+  DrawWhole(partial, last);
+  int partialFrames = 0;
+  for (size_t i = 1; i < steps.size(); ++i) {
+    const DrawList next = scene.Build(steps[i]);
+    const Rect damage = next.DamageSince(last);
+    if (damage.width > 0 && partial.BeginPartialFrame(Color::Hex(0x334455), damage)) {
+      next.Execute(partial, damage);
+      partial.EndFrame();
+      ++partialFrames;
+    }
+    DrawWhole(whole, next);
+    ASSERT_EQ(Frame(partialScreen), Frame(wholeScreen)) << "step " << i;
+    last = next;
+  }
+  EXPECT_EQ(partialFrames, 7) << "every step that changed something";
+}
+
+TEST(PartialFrameTest, NeedsAKeptFrameOfTheSameSize) {
+  HeadlessPlatform screen(40, 30);
+  Renderer& r = screen.GetRenderer();
+  EXPECT_FALSE(r.BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10))) << "nothing drawn yet";
+  r.BeginFrame(Color::Black());
+  r.EndFrame();
+  EXPECT_FALSE(r.BeginPartialFrame(Color::Black(), Rect(50, 50, 10, 10))) << "outside the screen";
+  ASSERT_TRUE(r.BeginPartialFrame(Color::White(), Rect(0, 0, 10, 10)));
+  r.FillRect(Rect(0, 0, 40, 30), Color(1, 0, 0));  // clipped to the area
+  r.EndFrame();
+  const auto shot = r.ReadPixels();
+  EXPECT_EQ(shot->GetPixel32(5, 5), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(shot->GetPixel32(20, 20), (Color32{0, 0, 0, 255})) << "outside the area: the kept frame";
+  screen.Resize(50, 30);
+  EXPECT_FALSE(r.BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10))) << "a new size needs a whole frame";
+}
