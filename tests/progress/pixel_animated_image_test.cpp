@@ -68,7 +68,7 @@ TEST_F(PixelAnimatedImageTest, LayerIndicesAddressThePictureBottomRowFirst) {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
-      ExpectColor({x / 10.f, y / 10.f, 0.5f, 1}, image->resultTexture()->GetPixel(x, y));
+      ExpectPixel({x / 10.f, y / 10.f, 0.5f, 1}, image->resultTexture()->GetPixel(x, y));
     }
 }
 
