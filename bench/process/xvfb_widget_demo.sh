@@ -5,7 +5,10 @@
 # Needs xvfb, xdotool and imagemagick (Debian packages).
 set -euo pipefail
 BIN=$(realpath "${1:-build/dev/nonogram}")
-OUT=${OUT:-/tmp/nonogram-xvfb}
+# A folder of its own for every run: with one fixed folder, a second run
+# deleted the first one's data folder (and its log) and rewrote the script
+# bash was still reading, which killed the first game within a second or so.
+OUT=${OUT:-$(mktemp -d "${TMPDIR:-/tmp}/nonogram-xvfb.XXXXXX")}
 mkdir -p "$OUT"
 rm -rf "$OUT/data"
 cat > "$OUT/inner.sh" <<INNER
@@ -29,3 +32,4 @@ wait \$PID || true
 INNER
 xvfb-run -a -s "-screen 0 1080x1920x24" bash "$OUT/inner.sh"
 grep -E "First frame|Window" "$OUT/game.log"
+echo "files in $OUT"
