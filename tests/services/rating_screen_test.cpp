@@ -127,14 +127,16 @@ TEST_F(ServicesFixture, TheRatingPromptComesOverTheMenuOfTheGameScene) {
   engine::UiDrawPass::Reset();
   engine::UiDrawPass::Install();
   engine::PointerInput::Install();
-  FrameLoop::SetFixedStep(0.1);
+  // Every frame is drawn in software at full size: few, long steps (the
+  // fade is over within one).
+  FrameLoop::SetFixedStep(0.3);
   engine::KeyValueStore::Current().SetInt("VIP_FIRST_TIME_OPEN", 0);
   game_scene::Register();
   ASSERT_TRUE(engine::SceneManager::LoadImmediate(game_scene::SCENE_NAME));
   FrameLoop::RunFrame();
   ASSERT_TRUE(RatingScreen::Instance());
   RatingScreen::Instance()->ShowScreen();
-  FrameLoop::RunSeconds(0.5f);
+  FrameLoop::RunFrame();
   FrameLoop::RequestRedraw();
   FrameLoop::RunFrame();
   const std::string path = std::string(NONOGRAM_BINARY_DIR) + "/rating-prompt.png";
