@@ -130,5 +130,7 @@ TEST(PartialFrameTest, NeedsAKeptFrameOfTheSameSize) {
   EXPECT_EQ(shot->GetPixel32(5, 5), (Color32{255, 0, 0, 255}));
   EXPECT_EQ(shot->GetPixel32(20, 20), (Color32{0, 0, 0, 255})) << "outside the area: the kept frame";
   screen.Resize(50, 30);
-  EXPECT_FALSE(r.BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10))) << "a new size needs a whole frame";
+  // A new size makes a new renderer: ask the platform again.
+  EXPECT_FALSE(screen.GetRenderer().BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10)))
+      << "a new size needs a whole frame";
 }
