@@ -1,5 +1,6 @@
 // The player's key-value store on disk: one committed write (each setter is
-// its own transaction) and the start-up load of a store with 1000 keys.
+// its own transaction), the longest write of a long session, a transaction,
+// and the start-up load and check of a store with 1000 keys.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -43,7 +44,56 @@ void BM_StoreSetIntCommitted(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetIntCommitted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// Open a store of 1000 keys (mixed kinds) and read all of them into memory.
+// 100 000 writes as a long session makes them (small values and records
+// over a few hundred keys): the longest any one of them holds the game's
+// thread, with the background checkpoints that fold the log back running
+// beside them. The goal is under 4 ms for every single write.
+void BM_StoreLongestWriteOf100k(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  constexpr int WRITES = 100000;
+  for (auto _ : state) {
+    bench_support::BenchDir dir{"store-bench"};
+    auto store = engine::KeyValueStore::OpenFile(dir.path.string());
+    const std::string record(400, 'r');
+    double longest = 0;
+    int over4ms = 0;
+    for (int i = 0; i < WRITES; ++i) {
+      const std::string key = "key-" + std::to_string(i % 300);
+      auto t0 = std::chrono::steady_clock::now();
+      if (i % 4 == 0) {
+        store->SetString(key, record);
+      } else {
+        store->SetInt(key, i);
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      longest = std::max(longest, ms);
+      over4ms += ms > 4.0 ? 1 : 0;
+    }
+    state.counters["longest_ms"] = longest;
+    state.counters["over_4ms"] = over4ms;
+  }
+}
+BENCHMARK(BM_StoreLongestWriteOf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A win's writes (five records) in one transaction, committed.
+void BM_StoreTransactionOfFive(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  bench_support::BenchDir dir{"store-bench"};
+  auto store = engine::KeyValueStore::OpenFile(dir.path.string());
+  const std::string record(300, 'r');
+  int i = 0;
+  for (auto _ : state) {
+    engine::KeyValueStore::Transaction transaction(*store);
+    for (const char* key : {"game-settings", "completed-levels", "levels-in-play", "2021-03", "curlevel-1"})
+      store->SetString(key, record + std::to_string(i));
+    transaction.Commit();
+    ++i;
+  }
+}
+BENCHMARK(BM_StoreTransactionOfFive)->Unit(benchmark::kMicrosecond);
+
+// Open a store of 1000 keys (mixed kinds) and read all of them into memory,
+// with the quick check that notices a damaged file (goal: under 5 ms).
 void BM_StoreReload1000Keys(benchmark::State& state) {
   engine::Log::SetEcho(false);
   bench_support::BenchDir dir{"store-bench"};

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -26,7 +27,8 @@ constexpr const char* UPSERT =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* DELETE_ONE = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* DELETE_ALL = "DELETE FROM prefs";
-constexpr const char* SELECT_ALL = "SELECT key, value FROM prefs";
+constexpr const char* SELECT_ALL = "SELECT key, value FROM prefs ORDER BY key";
+constexpr const char* SELECT_ALL_BACKWARDS = "SELECT key, value FROM prefs ORDER BY key DESC";
 
 bool IsDamageCode(int rc) {
   int primary = rc & 0xff;
@@ -82,15 +84,19 @@ std::string MoveAside(const fs::path& file, std::string& error) {
   return target;
 }
 
-std::unique_ptr<KeyValueStore> CopyToMemory(const KeyValueStore& from) {
-  auto memory = KeyValueStore::CreateInMemory();
+void CopyInto(const KeyValueStore& from, KeyValueStore& to) {
   for (const auto& key : from.Keys()) {
     switch (from.KindOf(key)) {
-      case KeyValueStore::Kind::Int: memory->SetInt(key, from.GetInt(key)); break;
-      case KeyValueStore::Kind::Float: memory->SetFloat(key, from.GetFloat(key)); break;
-      case KeyValueStore::Kind::String: memory->SetString(key, from.GetString(key)); break;
+      case KeyValueStore::Kind::Int: to.SetInt(key, from.GetInt(key)); break;
+      case KeyValueStore::Kind::Float: to.SetFloat(key, from.GetFloat(key)); break;
+      case KeyValueStore::Kind::String: to.SetString(key, from.GetString(key)); break;
     }
   }
+}
+
+std::unique_ptr<KeyValueStore> CopyToMemory(const KeyValueStore& from) {
+  auto memory = KeyValueStore::CreateInMemory();
+  CopyInto(from, *memory);
   return memory;
 }
 
@@ -102,75 +108,141 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
   // A batch still open here belongs to a caller that went away first; what
   // it wrote is kept rather than dropped.
   if (batchDepth_ > 0 && db_) WritePending();
-  if (checkpointThread_.joinable()) {
-    {
-      std::lock_guard lock(checkpointMutex_);
-      checkpointStop_ = true;
-    }
-    checkpointWake_.notify_one();
-    checkpointThread_.join();
-  }
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(delete_);
-  sqlite3_finalize(deleteAll_);
+  StopCheckpointer();
+  FinalizeStatements();
   sqlite3_close(db_);
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, OpenResult& result,
-                                                               std::string& error) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));  // closes db on every path
-  if (rc != SQLITE_OK) {
-    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    result = OpenResult::CannotOpen;
-    return nullptr;
+namespace {
+
+// "file:" URI of a path, for SQLite's read-only and immutable opens.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    } else {
+      uri += static_cast<char>(c);
+    }
   }
+  return uri + "?" + query;
+}
+
+bool IsReadOnlyCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+         primary == SQLITE_AUTH || primary == SQLITE_IOERR;
+}
+
+}  // namespace
+
+int SqliteKeyValueStore::Connect(const std::string& path, sqlite3*& db, bool& readOnly, std::string& error) {
+  auto failWith = [&](int code) {
+    error = db ? sqlite3_errmsg(db) : "";
+    if (error.empty() || error == "not an error") error = sqlite3_errstr(code);
+    sqlite3_close(db);
+    db = nullptr;
+    return code;
+  };
+  readOnly = false;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return failWith(rc);
   sqlite3_extended_result_codes(db, 1);
   // A second copy of the game on the same file waits for the lock.
   sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-
-  auto fail = [&](int code) {
-    error = sqlite3_errmsg(db);
-    if (error.empty() || error == "not an error") error = sqlite3_errstr(code);
-    result = IsDamageCode(code) ? OpenResult::Damaged : OpenResult::CannotOpen;
-    return nullptr;
-  };
-
   // WAL: a commit is one append to the log, and readers never block the
   // writer. NORMAL sync keeps every commit across a process crash; only a
   // power cut can lose the last few, never corrupt the file.
   std::string mode;
   rc = Exec(db, "PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return fail(rc);
-  rc = Exec(db, "PRAGMA synchronous=NORMAL");
-  if (rc != SQLITE_OK) return fail(rc);
-  // A burst of writes may leave a long log behind; cut it back when reused.
-  Exec(db, "PRAGMA journal_size_limit=4194304");
-
-  bool readOnly = sqlite3_db_readonly(db, "main") == 1;
-  if (!readOnly) {
-    rc = Exec(db, CREATE_TABLE);
-    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) {
-      readOnly = true;
-    } else if (rc != SQLITE_OK) {
-      return fail(rc);
+  if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL");
+  if (rc == SQLITE_OK) {
+    // A burst of writes may leave a long log behind; cut it back when reused.
+    Exec(db, "PRAGMA journal_size_limit=4194304");
+    readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (!readOnly) {
+      rc = Exec(db, CREATE_TABLE);
+      if (IsReadOnlyCode(rc)) {
+        readOnly = true;
+        rc = SQLITE_OK;
+      }
     }
+    if (rc == SQLITE_OK && !readOnly && mode != "wal")
+      Log::Warning("Preference file " + Quote(path) + " could not switch to WAL (journal mode " + mode + ")");
+    if (rc == SQLITE_OK) return SQLITE_OK;
   }
-  if (!readOnly && mode != "wal")
-    Log::Warning("Preference file " + Quote(path) + " could not switch to WAL (journal mode " + mode + ")");
+  if (!IsReadOnlyCode(rc)) return failWith(rc);
+  // A file the game may read but not write (a read-only folder: no WAL or
+  // lock files can be made beside it). Read it as it is rather than lose the
+  // progress in it; immutable is the last resort for a WAL file whose index
+  // cannot be created.
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return failWith(rc);
+  sqlite3_close(db);
+  db = nullptr;
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    rc = sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+      // Reading the schema shows whether this way works.
+      rc = Exec(db, "SELECT count(*) FROM sqlite_schema");
+    }
+    if (rc == SQLITE_OK) {
+      readOnly = true;
+      return SQLITE_OK;
+    }
+    if (!IsReadOnlyCode(rc)) return failWith(rc);
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  return failWith(rc);
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, OpenResult& result,
+                                                               std::string& error) {
+  sqlite3* db = nullptr;
+  bool readOnly = false;
+  int rc = Connect(path, db, readOnly, error);
+  if (rc != SQLITE_OK) {
+    result = IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::CannotOpen;
+    return nullptr;
+  }
+  std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));  // closes db on every path
+  auto damaged = [&](std::string why) {
+    error = std::move(why);
+    result = OpenResult::Damaged;
+    return std::move(store);  // with whatever could be read, for the caller to keep
+  };
 
   rc = store->LoadAll();
-  if (rc != SQLITE_OK) return fail(rc);
+  if (rc != SQLITE_OK) {
+    std::string why = sqlite3_errmsg(db);
+    if (why.empty() || why == "not an error") why = sqlite3_errstr(rc);
+    if (IsDamageCode(rc)) return damaged(why);
+    error = why;
+    result = OpenResult::CannotOpen;
+    return nullptr;
+  }
+  // Damaged pages can read without an error (rows skipped, a key twice);
+  // SQLite's quick check finds them at a fraction of a millisecond for a
+  // store of this size.
+  if (std::string problem = store->QuickCheck(); !problem.empty()) return damaged("quick check: " + problem);
   if (readOnly) {
     result = OpenResult::ReadOnly;
     return store;
   }
   rc = store->Prepare();
   if (rc != SQLITE_OK) {
-    fail(rc);
+    error = sqlite3_errmsg(db);
     // SQLITE_ERROR here means the table exists with another layout: not ours.
-    if ((rc & 0xff) == SQLITE_ERROR) result = OpenResult::Damaged;
+    if (IsDamageCode(rc) || (rc & 0xff) == SQLITE_ERROR) {
+      store->values_.clear();
+      return damaged(error);
+    }
+    result = OpenResult::CannotOpen;
     return nullptr;
   }
   // Replaces SQLite's own auto-checkpoint, which would run (and sync) inside
@@ -184,53 +256,71 @@ int SqliteKeyValueStore::Prepare() {
   int rc = sqlite3_prepare_v3(db_, UPSERT, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, DELETE_ONE, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, DELETE_ALL, -1, SQLITE_PREPARE_PERSISTENT, &deleteAll_, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    sqlite3_finalize(deleteAll_);
-    upsert_ = delete_ = deleteAll_ = nullptr;
-  }
+  if (rc != SQLITE_OK) FinalizeStatements();
   return rc;
+}
+
+void SqliteKeyValueStore::FinalizeStatements() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(delete_);
+  sqlite3_finalize(deleteAll_);
+  upsert_ = delete_ = deleteAll_ = nullptr;
 }
 
 int SqliteKeyValueStore::LoadAll() {
   values_.clear();
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db_, SELECT_ALL, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) {
-    // A read-only file without our table is simply empty.
-    if (sqlite3_db_readonly(db_, "main") == 1 && (rc & 0xff) == SQLITE_ERROR) return SQLITE_OK;
-    return rc;
-  }
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const unsigned char* k = sqlite3_column_text(stmt, 0);
-    if (!k) continue;
-    std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-    switch (sqlite3_column_type(stmt, 1)) {
-      case SQLITE_INTEGER: {
-        sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-        if (v < INT_MIN || v > INT_MAX) {
-          Log::Warning("Preference " + Quote(key) + " holds an integer out of range; ignored");
-          break;
-        }
-        values_[key] = static_cast<int>(v);
-        break;
-      }
-      case SQLITE_FLOAT: values_[key] = static_cast<float>(sqlite3_column_double(stmt, 1)); break;
-      case SQLITE_TEXT: {
-        const unsigned char* t = sqlite3_column_text(stmt, 1);
-        values_[key] = std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
-        break;
-      }
-      default: Log::Warning("Preference " + Quote(key) + " holds no integer, float or text; ignored"); break;
+  // From the first key on; after a damaged page, from the last key back, so
+  // that rows on both sides of it are kept. A key met twice is damage too.
+  int firstError = SQLITE_OK;
+  for (const char* sql : {SELECT_ALL, SELECT_ALL_BACKWARDS}) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      // A read-only file without our table is simply empty.
+      if (sqlite3_db_readonly(db_, "main") == 1 && (rc & 0xff) == SQLITE_ERROR) return SQLITE_OK;
+      return rc;
     }
+    const bool backwards = sql == SELECT_ALL_BACKWARDS;
+    std::string previous;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const unsigned char* k = sqlite3_column_text(stmt, 0);
+      if (!k) continue;
+      std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+      if (!previous.empty() && !backwards && key <= previous && firstError == SQLITE_OK) firstError = SQLITE_CORRUPT;
+      previous = key;
+      if (values_.count(key)) {
+        if (!backwards && firstError == SQLITE_OK) firstError = SQLITE_CORRUPT;
+        if (backwards) break;  // met the rows the forward pass already has
+        continue;
+      }
+      ReadRow(stmt, key);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW && firstError == SQLITE_OK) firstError = rc;
+    if (firstError == SQLITE_OK) break;  // read whole: no need to come back
   }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) {
-    values_.clear();
-    return rc;
+  return firstError;
+}
+
+void SqliteKeyValueStore::ReadRow(sqlite3_stmt* stmt, const std::string& key) {
+  switch (sqlite3_column_type(stmt, 1)) {
+    case SQLITE_INTEGER: {
+      sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+      if (v < INT_MIN || v > INT_MAX) {
+        Log::Warning("Preference " + Quote(key) + " holds an integer out of range; ignored");
+        break;
+      }
+      values_[key] = static_cast<int>(v);
+      break;
+    }
+    case SQLITE_FLOAT: values_[key] = static_cast<float>(sqlite3_column_double(stmt, 1)); break;
+    case SQLITE_TEXT: {
+      const unsigned char* t = sqlite3_column_text(stmt, 1);
+      values_[key] = std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+      break;
+    }
+    default: Log::Warning("Preference " + Quote(key) + " holds no integer, float or text; ignored"); break;
   }
-  return SQLITE_OK;
 }
 
 std::string SqliteKeyValueStore::QuickCheck() const {
@@ -251,33 +341,38 @@ bool SqliteKeyValueStore::Step(sqlite3_stmt* stmt, std::string_view what, std::s
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (rc != SQLITE_DONE) {
-    Log::Error("Could not " + std::string(what) + " " + Quote(key) + " in " + Quote(path_) + ": " +
-               sqlite3_errmsg(db_));
-    return false;
+  if (rc == SQLITE_DONE) return true;
+  const std::string error = sqlite3_errmsg(db_);
+  if (IsDamageCode(rc)) {
+    // The in-memory values already hold this write: they go to a fresh file.
+    Recover(error);
+    return true;
   }
-  return true;
+  Log::Error("Could not " + std::string(what) + " " + Quote(key) + " in " + Quote(path_) + ": " + error);
+  return false;
 }
 
 void SqliteKeyValueStore::Write(std::string_view key, const Value& value) {
+  // The game keeps running on what it wrote even if the disk refused it.
+  auto it = values_.find(key);
+  if (it != values_.end()) it->second = value;
+  else values_.emplace(std::string(key), value);
   if (batchDepth_ > 0) {
     pending_[std::string(key)] = value;
-  } else if (upsert_) {
+    return;
+  }
+  if (upsert_) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (auto* i = std::get_if<int>(&value)) {
       sqlite3_bind_int(upsert_, 2, *i);
     } else if (auto* f = std::get_if<float>(&value)) {
       sqlite3_bind_double(upsert_, 2, static_cast<double>(*f));
     } else {
-      const auto& s = std::get<std::string>(value);
-      sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      const auto& text = std::get<std::string>(value);
+      sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
   }
-  if (batchDepth_ == 0) Step(upsert_, "store", key);
-  // The game keeps running on what it wrote even if the disk refused it.
-  auto it = values_.find(key);
-  if (it != values_.end()) it->second = value;
-  else values_.emplace(std::string(key), value);
+  Step(upsert_, "store", key);
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -310,24 +405,24 @@ void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
-  if (batchDepth_ > 0) {
-    pending_[std::string(key)] = std::nullopt;
-  } else {
-    if (delete_) sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Step(delete_, "delete", key);
-  }
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
+  if (batchDepth_ > 0) {
+    pending_[std::string(key)] = std::nullopt;
+    return;
+  }
+  if (delete_) sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  Step(delete_, "delete", key);
 }
 
 void SqliteKeyValueStore::DeleteAll() {
+  values_.clear();
   if (batchDepth_ > 0) {
     pending_.clear();
     pendingDeleteAll_ = true;
-  } else {
-    Step(deleteAll_, "delete", "all keys");
+    return;
   }
-  values_.clear();
+  Step(deleteAll_, "delete", "all keys");
 }
 
 void SqliteKeyValueStore::BeginBatch() { ++batchDepth_; }
@@ -386,6 +481,12 @@ bool SqliteKeyValueStore::WritePending() {
   const std::string error = sqlite3_errmsg(db_);
   // Nothing of the batch may stay half written.
   if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+  if (IsDamageCode(rc)) {
+    // The in-memory values hold the whole batch: they go to a fresh file.
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    return Recover(error);
+  }
   Log::Error("Could not store " + what + " in " + Quote(path_) + ": " + error + "; none of them was stored");
   return false;
 }
@@ -394,6 +495,61 @@ void SqliteKeyValueStore::Save() {
   // Commits are already in the WAL and survive a crash; a checkpoint also
   // syncs them into the main file, which guards the latest against a power cut.
   if (!IsReadOnly()) RequestCheckpoint();
+}
+
+bool SqliteKeyValueStore::Recover(const std::string& why) {
+  if (recovering_) return false;
+  recovering_ = true;
+  // The checkpointer's connection would follow the old file; it goes first.
+  StopCheckpointer();
+  FinalizeStatements();
+  sqlite3_close(db_);
+  db_ = nullptr;
+  const std::string lead = "Preference file " + Quote(path_) + " turned out damaged (" + why + ")";
+  std::string moveError;
+  const std::string aside = MoveAside(path_, moveError);
+  if (aside.empty()) {
+    Log::Error(lead + " and could not be moved aside (" + moveError +
+               "); progress is kept in memory only and will be lost when the game closes");
+    recovering_ = false;
+    return false;
+  }
+  bool readOnly = false;
+  std::string error;
+  int rc = Connect(path_, db_, readOnly, error);
+  if (rc == SQLITE_OK && !readOnly) rc = Prepare();
+  if (rc != SQLITE_OK || readOnly) {
+    if (error.empty() && db_) error = sqlite3_errmsg(db_);
+    FinalizeStatements();
+    Log::Error(lead + "; moved it to " + Quote(aside) + " but no fresh file could be made (" + error +
+               "); progress is kept in memory only and will be lost when the game closes");
+    recovering_ = false;
+    return false;
+  }
+  sqlite3_wal_hook(db_, &SqliteKeyValueStore::OnWalCommit, this);
+  // Everything of this run, as the game sees it, in one commit.
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  for (const auto& [key, value] : values_) pending_[key] = value;
+  const bool ok = WritePending();
+  pending_.clear();
+  Log::Error(lead + "; moved it to " + Quote(aside) + " and stored the " + std::to_string(values_.size()) +
+             " values of this run in a fresh file");
+  recovering_ = false;
+  return ok;
+}
+
+void SqliteKeyValueStore::StopCheckpointer() {
+  if (!checkpointThread_.joinable()) return;
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointStop_ = true;
+  }
+  checkpointWake_.notify_one();
+  checkpointThread_.join();
+  std::lock_guard lock(checkpointMutex_);
+  checkpointStop_ = false;
+  checkpointRequested_ = false;
 }
 
 int SqliteKeyValueStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
@@ -484,22 +640,32 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDi
   std::string error;
   auto store = SqliteKeyValueStore::Open(file.string(), result, error);
   if (result == OpenResult::Damaged) {
+    // What can still be read is kept; the damaged file itself is closed
+    // before it moves, and never deleted.
+    std::unique_ptr<KeyValueStore> salvaged = store ? CopyToMemory(*store) : CreateInMemory();
+    store.reset();
+    const size_t kept = salvaged->Keys().size();
     std::string moveError;
     std::string aside = MoveAside(file, moveError);
     if (aside.empty()) {
       Log::Error("Preference file " + Quote(file.string()) + " is damaged (" + error +
-                 ") and could not be moved aside (" + moveError + ")" + memoryOnly);
-      return CreateInMemory();
+                 ") and could not be moved aside (" + moveError + "); the " + std::to_string(kept) +
+                 " values that could still be read are kept in memory only and will be lost when the game closes");
+      return salvaged;
+    }
+    store = SqliteKeyValueStore::Open(file.string(), result, error);
+    if (result == OpenResult::Ok) {
+      KeyValueStore::Transaction transaction(*store);
+      CopyInto(*salvaged, *store);
     }
     Log::Error("Preference file " + Quote(file.string()) + " is damaged (" + error + "); moved it to " +
-               Quote(aside) + " and started with empty preferences");
-    store = SqliteKeyValueStore::Open(file.string(), result, error);
+               Quote(aside) + " and kept the " + std::to_string(kept) + " values that could still be read");
   }
   switch (result) {
     case OpenResult::Ok: return store;
     case OpenResult::ReadOnly:
       Log::Error("Cannot write the data folder " + Quote(dataDir) + " (" + Quote(file.string()) +
-                 " is read-only)" + memoryOnly);
+                 " is read-only): its progress is loaded, but nothing will be saved");
       return CopyToMemory(*store);
     case OpenResult::Damaged:
     case OpenResult::CannotOpen: break;

@@ -43,9 +43,11 @@ class SqliteKeyValueStore final : public KeyValueStore {
     CannotOpen  // no file could be opened or created there
   };
 
-  // Opens or creates the database at `path` and reads every value. Returns
-  // the store for Ok and ReadOnly (then its writes fail and are logged),
-  // null otherwise; `error` gets SQLite's message. A damaged file is left as
+  // Opens or creates the database at `path`, reads every value and runs the
+  // quick check. Returns the store for Ok and ReadOnly (then its writes fail
+  // and are logged); for Damaged, when anything could be read, a store that
+  // holds the readable rows (to copy into a fresh file; never written);
+  // null otherwise. `error` gets SQLite's message. A damaged file is left as
   // it is: the caller decides what to do with it.
   static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, OpenResult& result,
                                                    std::string& error);
@@ -81,15 +83,26 @@ class SqliteKeyValueStore final : public KeyValueStore {
   using Value = std::variant<int, float, std::string>;
 
   SqliteKeyValueStore(sqlite3* db, std::string path);
+  // Opens and sets up a connection; falls back to reading a file that cannot
+  // be written (readOnly set). An SQLite result code; `error` on failure.
+  static int Connect(const std::string& path, sqlite3*& db, bool& readOnly, std::string& error);
   // Both return an SQLite result code.
   int Prepare();
-  // Reads every row into values_.
+  void FinalizeStatements();
+  // Reads every readable row into values_; on damage, what it could read
+  // stays there and the damage code is returned.
   int LoadAll();
+  void ReadRow(sqlite3_stmt* stmt, const std::string& key);
   void Write(std::string_view key, const Value& value);
   // Writes the pending batch in one transaction; false (logged) when it failed.
   bool WritePending();
   // Runs a prepared statement to completion; logs and returns false on error.
   bool Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+
+  // A write met a damaged file: it moves aside and everything the game holds
+  // goes to a fresh one (logged). False when no fresh file could be made.
+  bool Recover(const std::string& why);
+  void StopCheckpointer();
 
   static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int pages);
   void RequestCheckpoint();
@@ -105,6 +118,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // The open batch: the last write of each key (none = deleted), after an
   // optional delete of everything.
   int batchDepth_ = 0;
+  bool recovering_ = false;
   bool pendingDeleteAll_ = false;
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
 

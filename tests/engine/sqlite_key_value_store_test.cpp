@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -290,6 +291,103 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteFile(db, bytes.substr(0, 4096 + 100));
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One damaged page in the middle of the table: the file is noticed at open
+// (a scan alone would skip or stop), moved aside, and every row on the
+// other pages is kept in the fresh file with its value.
+TEST_F(SqliteStore, ADamagedPageIsNoticedAndTheReadableRowsAreKept) {
+  constexpr int N = 2000;
+  auto key = [](int i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "key-%05d", i);
+    return std::string(k);
+  };
+  {
+    auto store = Open();
+    KeyValueStore::Transaction transaction(*store);
+    for (int i = 0; i < N; ++i) store->SetString(key(i), "value-" + std::to_string(i));
+  }
+  std::string bytes = ReadFile(DbFile());
+  const size_t pages = bytes.size() / 4096;
+  ASSERT_GT(pages, 10u);
+  const size_t page = pages / 2;  // a leaf in the middle of the keys
+  for (size_t i = page * 4096; i < (page + 1) * 4096; ++i) bytes[i] = static_cast<char>(0x5A ^ (i * 7));
+  WriteFile(DbFile(), bytes);
+
+  Log::Capture capture;
+  auto store = Open();
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "is damaged")) << (capture.Lines().empty() ? "" : capture.Lines()[0].text);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "values that could still be read"));
+  ASSERT_EQ(MovedAside().size(), 1u);
+  const size_t kept = store->Keys().size();
+  EXPECT_GT(kept, static_cast<size_t>(N * 8 / 10));
+  EXPECT_LT(kept, static_cast<size_t>(N));
+  for (const std::string& k : store->Keys()) ASSERT_EQ(store->GetString(k), "value-" + std::to_string(std::stoi(k.substr(4)))) << k;
+  store.reset();
+  EXPECT_EQ(Open()->Keys().size(), kept) << "the kept rows are on disk";
+}
+
+// The file is damaged behind the game's back while it runs: the next write
+// that meets the damage moves it aside and stores everything the game holds,
+// that write too, in a fresh file.
+TEST_F(SqliteStore, DamageMetByAWriteMovesTheFileAsideAndKeepsEveryValue) {
+  constexpr int N = 4000;  // larger than the page cache, so early pages are read again
+  auto key = [](int i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "key-%05d", i);
+    return std::string(k);
+  };
+  {
+    auto store = Open();
+    KeyValueStore::Transaction transaction(*store);
+    for (int i = 0; i < N; ++i) store->SetString(key(i), std::string(600, 'v'));
+  }
+  auto store = Open();
+  ASSERT_EQ(store->Keys().size(), static_cast<size_t>(N));
+  std::string bytes = ReadFile(DbFile());
+  for (size_t i = 2 * 4096; i < bytes.size() / 2; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+  WriteFile(DbFile(), bytes);
+
+  Log::Capture capture;
+  for (int i = 0; i < 50 && MovedAside().empty(); ++i) store->SetString(key(i), "new");
+  ASSERT_EQ(MovedAside().size(), 1u) << "no write met the damage";
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "turned out damaged"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "in a fresh file"));
+  store->SetInt("after", 7);
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->Keys().size(), static_cast<size_t>(N + 1));
+  EXPECT_EQ(reopened->GetString(key(0)), "new");
+  EXPECT_EQ(reopened->GetString(key(N - 1)), std::string(600, 'v'));
+  EXPECT_EQ(reopened->GetInt("after"), 7);
+}
+
+// A data folder the game may read but not write (no WAL or lock file can be
+// made there): the progress loads, the log says nothing will be saved.
+TEST_F(SqliteStore, AReadOnlyFolderLoadsTheProgressAndSaysNothingWillBeSaved) {
+  {
+    auto store = Open();
+    store->SetInt("coins", 900);
+    store->SetString("completed-levels", "{\"list\":[]}");
+  }
+  ASSERT_FALSE(fs::exists(dir / "prefs.db-wal")) << "a clean close folds the log back";
+  // Root ignores permissions, but not the immutable attribute.
+  const bool root = ::geteuid() == 0;
+  const std::string lock = "chattr +i '" + dir.string() + "' 2>/dev/null";
+  if (root ? std::system(lock.c_str()) != 0 : (fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec), false))
+    GTEST_SKIP() << "cannot make a folder read-only here";
+  Log::Capture capture;
+  auto store = Open();
+  if (root) std::system(("chattr -i '" + dir.string() + "'").c_str());
+  else fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(store->GetInt("coins"), 900);
+  EXPECT_EQ(store->GetString("completed-levels"), "{\"list\":[]}");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "nothing will be saved"));
+  EXPECT_TRUE(MovedAside().empty());
+  store->SetInt("coins", 1);
+  EXPECT_EQ(store->GetInt("coins"), 1) << "the run goes on in memory";
+  EXPECT_EQ(Open()->GetInt("coins"), 900) << "the file is as it was";
+}
 
 TEST_F(SqliteStore, AFolderThatCannotBeMadeGivesAWorkingMemoryStore) {
   WriteFile(dir / "a-file", "x");
