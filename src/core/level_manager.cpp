@@ -7,6 +7,7 @@
 
 #include "core/game_board.h"
 #include "core/game_manager.h"
+#include "core/level_reader.h"
 #include "core/level_state_store.h"
 #include "core/lose_screen_ui.h"
 #include "core/main_game_ui.h"
@@ -54,6 +55,20 @@ std::string PictureName(const LevelImagesReference& reference) {
 }
 
 }  // namespace
+
+std::string LevelManager::UnplayablePicture(const engine::Texture& picture, PortraitSection section) {
+  // An event level is the whole picture, the other modes one quadrant of it.
+  const bool whole = currentGameMode == GameMode::Event;
+  const Level level = whole ? LevelReader::GetLevelFromTexture2D(picture)
+                            : LevelReader::GetLevelFromTexture2D(picture, section);
+  const std::string size = std::to_string(picture.width()) + " x " + std::to_string(picture.height());
+  if (level.size.x < MIN_LEVEL_SIDE || level.size.y < MIN_LEVEL_SIDE || level.size.x > MAX_LEVEL_SIDE ||
+      level.size.y > MAX_LEVEL_SIDE)
+    return "(" + size + ") gives a board of " + std::to_string(level.size.x) + " x " + std::to_string(level.size.y) +
+           ", outside " + std::to_string(MIN_LEVEL_SIDE) + " to " + std::to_string(MAX_LEVEL_SIDE) + " squares a side";
+  if (LevelReader::GetSquareCount(level) == 0) return "(" + size + ") has no square to fill";
+  return {};
+}
 
 // --- life cycle ------------------------------------------------------------
 
@@ -190,6 +205,10 @@ void LevelManager::CreateGenericGame(const std::shared_ptr<LevelImagesReference>
   GameBoard* board = self->gameBoard.Get();
   if (!board) {
     GameDebug::LogError("The level manager has no board", self);
+    return;
+  }
+  if (std::string why = UnplayablePicture(*levelImagesReference->lowRes, self->currentLevelSection); !why.empty()) {
+    GameDebug::LogError("The level " + currentLevelInfo.ToString() + " is not started: its picture " + why, self);
     return;
   }
   self->currentLevelImages = AssetLoader::LevelImage().Set(levelImagesReference->lowRes, levelImagesReference->highRes);

@@ -143,6 +143,11 @@ class LevelManager : public engine::Component {
   // the caller's name, else the day chosen or the event and its progress.
   static std::string LevelNameInPlay();
   static void ForgetLevelInPlay();
+  // Why no board can be made of this level picture in the current mode
+  // (too small, too large for the screen, nothing to fill); empty when it can.
+  static std::string UnplayablePicture(const engine::Texture& picture, PortraitSection section);
+  static constexpr int MIN_LEVEL_SIDE = 2;
+  static constexpr int MAX_LEVEL_SIDE = 30;
   // What a win records, one mode each; OnWinGame runs one inside the win's
   // single store transaction.
   void WinMainMode();

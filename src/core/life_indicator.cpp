@@ -1,9 +1,14 @@
 #include "core/life_indicator.h"
 
+#include <algorithm>
+
 #include "core/life_indicator_icon.h"
 #include "engine/node.h"
 
 void LifeIndicator::Set(int totalLifeCount) {
+  // One node per heart: whatever number comes in, the row never grows past
+  // what the screen can show.
+  totalLifeCount = std::clamp(totalLifeCount, 0, MAX_HEARTS);
   // A remotely tuned level may bring more lives than the first one had; the
   // row grows so that every life has its heart.
   while (static_cast<int>(hearts_.size()) < totalLifeCount && heartTemplate) {

@@ -11,6 +11,8 @@ class LifeIndicatorIcon;
 
 class LifeIndicator : public engine::Component {
  public:
+  // The most hearts the row shows, the most lives a level can have.
+  static constexpr int MAX_HEARTS = 10;
   // Set while authoring: one heart, made under this node.
   engine::Template<LifeIndicatorIcon> heartTemplate;
 

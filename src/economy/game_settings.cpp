@@ -1,10 +1,14 @@
 #include "economy/game_settings.h"
 
 #include <bit>
+#include <limits>
+#include <string>
 
 #include "economy/prefs.h"
 #include "economy/remote_config.h"
 #include "engine/audio.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -24,11 +28,76 @@ GameSettings::MasterVolumeHook& VolumeHook() {
 
 }  // namespace
 
+
+const std::vector<GameSettings::RangedField>& GameSettings::RangedFields() {
+  using GS = GameSettings;
+  constexpr Range price{0, MAX_PRICE};
+  constexpr Range count{0, MAX_BALANCE};
+  static const std::vector<RangedField> fields = {
+      {"galleryPrice", &GS::galleryPrice, price},
+      {"priceGameEasy", &GS::priceGameEasy, price},
+      {"priceGameMedium", &GS::priceGameMedium, price},
+      {"priceGameHard", &GS::priceGameHard, price},
+      {"inGameHintsPrice", &GS::inGameHintsPrice, price},
+      // A win pays the price times this: bounded so that the reward stays a price.
+      {"winRewardMultiplier", &GS::winRewardMultiplier, {0, 100}},
+      {"initialCoinAmount", &GS::initialCoinAmount, price},
+      {"livesPerLevel", &GS::livesPerLevel, {1, MAX_LIVES}},
+      {"iAPCoinsOpt1Amount", &GS::iAPCoinsOpt1Amount, price},
+      {"eventsEntryPrice", &GS::eventsEntryPrice, price},
+      {"eventsRewardsEasyCoins", &GS::eventsRewardsEasyCoins, price},
+      {"eventsRewardsMedCoins", &GS::eventsRewardsMedCoins, price},
+      {"eventsRewardsHardCoins", &GS::eventsRewardsHardCoins, price},
+      {"eventsRewardsEasyHints", &GS::eventsRewardsEasyHints, {0, MAX_HINT_REWARD}},
+      {"eventsRewardsMedHints", &GS::eventsRewardsMedHints, {0, MAX_HINT_REWARD}},
+      {"eventsRewardsHardHints", &GS::eventsRewardsHardHints, {0, MAX_HINT_REWARD}},
+      {"watchAdsCoinsReward", &GS::watchAdsCoinsReward, price},
+      {"watchAdsHintsReward", &GS::watchAdsHintsReward, {0, MAX_HINT_REWARD}},
+      {"interstitialAdsIntervalTime", &GS::interstitialAdsIntervalTime, {0, MAX_INTERVAL_SECONDS}},
+      // -1: the first coins are not granted yet.
+      {"coins", &GS::coins, {-1, MAX_BALANCE}},
+      {"hints", &GS::hints, count},
+      {"dailyChallengesScore", &GS::dailyChallengesScore, count},
+      {"completedSections", &GS::completedSections, count},
+      {"flawlessCompletedSections", &GS::flawlessCompletedSections, count},
+      {"completedPortraits", &GS::completedPortraits, count},
+  };
+  return fields;
+}
+
+GameSettings::Range GameSettings::RangeOf(int GameSettings::*field) {
+  for (const RangedField& f : RangedFields())
+    if (f.field == field) return f.range;
+  return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+
+std::vector<std::string_view> GameSettings::ResetOutOfRange(GameSettings& record, std::string_view source) {
+  static const GameSettings defaults;
+  std::vector<std::string_view> reset;
+  for (const RangedField& f : RangedFields()) {
+    const int value = record.*f.field;
+    if (f.range.Contains(value)) continue;
+    record.*f.field = defaults.*f.field;
+    reset.push_back(f.name);
+    engine::Log::Warning(std::string(source) + " value of \"" + f.name + "\" is " + std::to_string(value) +
+                         ", outside " + std::to_string(f.range.min) + " to " + std::to_string(f.range.max) +
+                         "; it goes back to " + std::to_string(defaults.*f.field));
+  }
+  return reset;
+}
+
 GameSettings& GameSettings::instance() {
   auto& slot = Slot();
   if (!slot) {
     slot = std::make_unique<GameSettings>(
         Prefs::LoadObject<GameSettings>(PREFS_GAME_SETTINGS, [] { return GameSettings(); }, /*log=*/true));
+    // A stored record with a value no game could have written (a negative
+    // balance, a thousand lives) is damaged: its text is kept aside and the
+    // value goes back to its default.
+    if (!ResetOutOfRange(*slot, "Stored setting").empty()) {
+      Prefs::KeepAside(PREFS_GAME_SETTINGS, engine::KeyValueStore::Current().GetString(PREFS_GAME_SETTINGS));
+      Save();
+    }
   }
   return *slot;
 }

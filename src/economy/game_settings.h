@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -141,6 +142,26 @@ class GameSettings {
   using MasterVolumeHook = std::function<void(float volume)>;
   static void SetMasterVolumeHook(MasterVolumeHook hook);
 
+  // The sane range of each integer field. A value from outside the game (the
+  // remote configuration, its override file, a stored record) beyond it is
+  // refused with one log line. Lives are hearts on the screen; prices and
+  // rewards stay far from overflowing a balance; a balance stays within the
+  // nine digits its labels show.
+  struct Range {
+    int min;
+    int max;
+    bool Contains(long long v) const { return v >= min && v <= max; }
+  };
+  static constexpr int MAX_LIVES = 10;
+  static constexpr int MAX_PRICE = 1'000'000;
+  static constexpr int MAX_HINT_REWARD = 1'000;
+  static constexpr int MAX_BALANCE = 999'999'999;
+  static constexpr int MAX_INTERVAL_SECONDS = 86'400;
+  static Range RangeOf(int GameSettings::*field);
+  // Sets every field of `record` that lies outside its range back to its
+  // default, with one warning each naming `source`; the names of those fields.
+  static std::vector<std::string_view> ResetOutOfRange(GameSettings& record, std::string_view source);
+
   // Forgets the loaded record so the next access loads it again. For tests and
   // the developer's "delete all" command; the game itself never reloads.
   static void ResetInstance();
@@ -163,6 +184,13 @@ class GameSettings {
   // Trophy bits of month 64 on (entry k: months 64 (k + 1) to 64 (k + 2) - 1).
   std::vector<int64_t> laterTrophiesEarnedMasks;
   std::vector<int64_t> laterNewTrophiesEarnedMasks;
+
+  struct RangedField {
+    const char* name;
+    int GameSettings::*field;
+    Range range;
+  };
+  static const std::vector<RangedField>& RangedFields();
 
   static bool MaskBit(int64_t first, const std::vector<int64_t>& later, int month);
   // False when the bit was already set (or the month has none).

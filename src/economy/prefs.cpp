@@ -25,9 +25,20 @@ std::optional<std::string> Prefs::ReadStoredText(std::string_view prefs) {
 }
 
 void Prefs::KeepDamaged(std::string_view prefs, std::string_view text) {
+  const std::string warning = "Stored value of \"" + std::string(prefs) + "\" does not decode; using the default. ";
+  const std::string side = KeepAside(prefs, text);
+  if (!side.empty()) {
+    engine::Log::Warning(warning + "Its text is kept under \"" + side + "\"");
+    return;
+  }
+  // Every side key is taken by an earlier damaged text; those stay, this one
+  // goes to the log.
+  engine::Log::Warning(warning + "Every side key of it already keeps an earlier damaged text; this one was: " +
+                       std::string(text));
+}
+
+std::string Prefs::KeepAside(std::string_view prefs, std::string_view text) {
   auto& store = engine::KeyValueStore::Current();
-  const std::string key(prefs);
-  const std::string warning = "Stored value of \"" + key + "\" does not decode; using the default. ";
   // Each distinct damaged text gets its own side key: the record is stored
   // again from the default right after, so a text damaged on a later run would
   // otherwise be lost. Bounded, so a store that keeps breaking cannot grow
@@ -39,20 +50,10 @@ void Prefs::KeepDamaged(std::string_view prefs, std::string_view text) {
       if (firstFree.empty()) firstFree = side;
       continue;
     }
-    if (store.KindOf(side) == engine::KeyValueStore::Kind::String && store.GetString(side) == text) {
-      engine::Log::Warning(warning + "Its text is kept under \"" + side + "\"");
-      return;
-    }
+    if (store.KindOf(side) == engine::KeyValueStore::Kind::String && store.GetString(side) == text) return side;
   }
-  if (!firstFree.empty()) {
-    store.SetString(firstFree, text);
-    engine::Log::Warning(warning + "Its text is kept under \"" + firstFree + "\"");
-    return;
-  }
-  // Every side key is taken by an earlier damaged text; those stay, this one
-  // goes to the log.
-  engine::Log::Warning(warning + "Every side key of it already keeps an earlier damaged text; this one was: " +
-                       std::string(text));
+  if (!firstFree.empty()) store.SetString(firstFree, text);
+  return firstFree;
 }
 
 std::string Prefs::DamagedKey(std::string_view prefs, int copy) {

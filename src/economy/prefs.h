@@ -49,6 +49,9 @@ class Prefs {
   // Copies a text that cannot be used under the first free damaged key of
   // `prefs` (the same text is kept once), with a warning.
   static void KeepDamaged(std::string_view prefs, std::string_view text);
+  // The same without a word: the side key it is kept under, empty when every
+  // side key already keeps another text (the caller says so in its own line).
+  static std::string KeepAside(std::string_view prefs, std::string_view text);
 
   template <class T>
   struct JsonIListWrapper {

@@ -67,6 +67,14 @@ void RemoteConfig::GetConfigData() {
       WrongType(k.key, "an integer");
       continue;
     }
+    // Checked before the cut to 32 bits, so that no wrapped value slips in.
+    const GameSettings::Range range = GameSettings::RangeOf(k.field);
+    if (!range.Contains(*value)) {
+      engine::Log::Warning("Remote config value \"" + std::string(k.key) + "\" = " + std::to_string(*value) +
+                           " is outside " + std::to_string(range.min) + " to " + std::to_string(range.max) +
+                           "; the setting keeps " + std::to_string(settings.*k.field));
+      continue;
+    }
     // Whole numbers are cut to 32 bits.
     settings.*k.field = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(*value)));
   }

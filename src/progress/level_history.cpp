@@ -5,6 +5,7 @@
 
 #include "economy/game_settings.h"
 #include "economy/prefs.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
 
@@ -33,6 +34,36 @@ void LevelHistory::Unload() { Slot().reset(); }
 void LevelHistory::LoadCompletedLevels() {
   Slot() = std::make_unique<LevelHistory>(
       Prefs::LoadObject<LevelHistory>(PREFS_COMPLETED_LEVELS, [] { return LevelHistory(); }));
+  // Entries no game writes (a negative index, a section set out of order, a
+  // painting listed twice) are damage: they go, with one line, and the text
+  // is kept aside; the rest of the history stays.
+  int dropped = 0;
+  LevelHistory& history = *instance();
+  for (LevelList* list : {&history.easyLevels, &history.mediumLevels, &history.hardLevels, &history.dailyLevels,
+                          &history.eventLevels}) {
+    // Main-mode sections come in order; a daily or event level keeps the one it had.
+    const bool mainMode = list != &history.dailyLevels && list != &history.eventLevels;
+    LevelList kept;
+    for (const LevelPtr& level : *list) {
+      const auto parts = static_cast<int32_t>(level ? level->completedParts : PortraitSection::None);
+      const bool inOrder = mainMode ? parts == 0 || parts == 1 || parts == 3 || parts == 7 || parts == 15
+                                    : parts >= 0 && parts <= 15;
+      if (!level || level->index < 0 || !inOrder || Lists(kept, level->index)) {
+        ++dropped;
+        continue;
+      }
+      kept.push_back(level);
+    }
+    *list = std::move(kept);
+  }
+  if (dropped == 0) return;
+  const std::string side =
+      Prefs::KeepAside(PREFS_COMPLETED_LEVELS, engine::KeyValueStore::Current().GetString(PREFS_COMPLETED_LEVELS));
+  engine::Log::Warning("The level history holds " + std::to_string(dropped) +
+                       " entries no game writes (a negative index, sections out of order or a painting listed "
+                       "twice); they are left out" +
+                       (side.empty() ? std::string(" (every side key is taken)") : "; its text is kept under \"" + side + "\""));
+  Save();
 }
 
 void LevelHistory::Save() {

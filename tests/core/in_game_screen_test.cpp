@@ -83,6 +83,18 @@ TEST(LifeIndicatorTest, SettingTheLifeCountBeforeAnyLevelDoesNothing) {
   FrameLoop::InitForTests();
 }
 
+// One node per heart: no number makes the row grow past what the screen shows.
+TEST(LifeIndicatorTest, TheRowNeverGrowsPastTenHearts) {
+  FrameLoop::InitForTests();
+  Node* n = Node::Create("Hearts");
+  auto* indicator = n->AddComponent<LifeIndicator>();
+  indicator->heartTemplate = game_scene::HeartTemplate();
+  for (int lives : {2147483647, 11, -5}) indicator->Set(lives);
+  EXPECT_EQ(indicator->hearts().size(), static_cast<size_t>(LifeIndicator::MAX_HEARTS));
+  EXPECT_EQ(n->childCount(), static_cast<size_t>(LifeIndicator::MAX_HEARTS));
+  FrameLoop::InitForTests();
+}
+
 TEST(LifeIndicatorIconTest, TheTurnOffFadeIsPureRedThenFadesOut) {
   FrameLoop::InitForTests();
   Node* n = Node::Create("Heart");

@@ -488,6 +488,33 @@ TEST_F(LevelManagerTest, TheLastEventLevelPaysTheStageRewardOnceAndShowsTheEvent
   EXPECT_EQ(GameSettings::Coins(), coins + GameSettings::EventsRewardsEasyCoins()) << "the screen pays nothing";
 }
 
+// A picture no board can be made of is refused with one line: nothing starts.
+TEST_F(LevelManagerTest, APictureWithoutAPlayableBoardStartsNothing) {
+  struct Case {
+    const char* name;
+    GameMode mode;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"1 x 1, whole", GameMode::Event, {"#"}},
+      {"1 x 1, a quadrant of nothing", GameMode::DailyChallenge, {"#"}},
+      {"nothing to fill", GameMode::Event, std::vector<std::string>(10, "..........")},
+      {"larger than the screen", GameMode::Event, std::vector<std::string>(40, std::string(40, '#'))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto reference = std::make_shared<LevelImagesReference>();
+    reference->lowRes = board_test::Picture(c.rows);
+    reference->highRes = std::make_shared<engine::Texture>(8, 8, engine::Color::White());
+    const int startsBefore = starts;
+    engine::Log::Capture log;
+    LevelManager::StartGame(c.mode, reference);
+    EXPECT_EQ(starts, startsBefore);
+    EXPECT_NE(GameManager::GameState(), GameState::Playing);
+    EXPECT_TRUE(log.Contains("is not started: its picture"));
+  }
+}
+
 // Everything a win stores commits as one transaction: a crash keeps the
 // whole win or none of it (the whole-process kill test proves it on disk).
 TEST_F(LevelManagerTest, EachModesWinStoresEverythingInOneTransaction) {

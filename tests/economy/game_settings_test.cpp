@@ -114,13 +114,33 @@ TEST_F(GameSettingsTest, EverySetterWritesItsFieldAndStoresAtOnce) {
 constexpr const char* CHANGED_SETTINGS_TEXT =
     R"({"consentScreenEnabled":true,"galleryPrice":201,"priceGameEasy":101,"priceGameMedium":202,)"
     R"("priceGameHard":303,"inGameHintsPrice":1001,"winRewardMultiplier":4,"initialCoinAmount":401,)"
-    R"("livesPerLevel":5,"iAPCoinsOpt1Amount":102,"eventsEntryPrice":-7,"eventsRewardsEasyCoins":1,)"
+    R"("livesPerLevel":5,"iAPCoinsOpt1Amount":102,"eventsEntryPrice":7,"eventsRewardsEasyCoins":1,)"
     R"("eventsRewardsMedCoins":2,"eventsRewardsHardCoins":3,"eventsRewardsEasyHints":4,)"
     R"("eventsRewardsMedHints":6,"eventsRewardsHardHints":7,"watchAdsCoinsReward":8,"watchAdsHintsReward":50,)"
     R"("interstitialAdsIntervalTime":9,"coins":10,"hints":11,"trophiesEarnedMask":-9223372036854775807,)"
     R"("newTrophiesEarnedMask":1099511627776,"dailyChallengesScore":12,"soundsOn":false,"hapticsOn":false,)"
     R"("notificationsOn":false,"socialPlatformsOn":false,"completedSections":13,"flawlessCompletedSections":14,)"
     R"("completedPortraits":15})";
+
+// A stored record holding what no game writes (a negative balance, lives
+// beyond the screen) is damaged: those values go back to their defaults with
+// one line each, the rest stays, and the text is kept aside.
+TEST_F(GameSettingsTest, AStoredValueOutsideItsRangeIsRefusedAndTheTextKeptAside) {
+  const std::string damaged =
+      R"({"galleryPrice":250,"livesPerLevel":2147483647,"coins":-1400,"hints":7,"completedSections":-3})";
+  Store().SetString("game-settings", damaged);
+  engine::Log::Capture log;
+  EXPECT_EQ(GameSettings::LivesPerLevel(), 3);
+  EXPECT_EQ(GameSettings::Coins(), -1) << "not granted: the first configuration load grants again";
+  EXPECT_EQ(GameSettings::CompletedSections(), 0);
+  EXPECT_EQ(GameSettings::GalleryPrice(), 250) << "values in range stay";
+  EXPECT_EQ(GameSettings::Hints(), 7);
+  size_t refused = 0;
+  for (const auto& line : log.Lines()) refused += line.text.find("outside") != std::string::npos;
+  EXPECT_EQ(refused, 3u);
+  EXPECT_EQ(Store().GetString("game-settings.damaged"), damaged);
+  EXPECT_EQ(Store().GetString("game-settings").find("2147483647"), std::string::npos) << "stored again, mended";
+}
 
 TEST_F(GameSettingsTest, EveryStoredMemberComesBackFromTheStoredText) {
   Store().SetString("game-settings", CHANGED_SETTINGS_TEXT);

@@ -158,14 +158,45 @@ TEST_F(RemoteConfigTest, WrongTypedRemoteValuesLeaveTheHeldValue) {
   EXPECT_EQ(GameSettings::Coins(), 400) << "the grant still happens";
 }
 
-TEST_F(RemoteConfigTest, WholeNumbersAreCutTo32Bits) {
-  ServeOnly(R"({"gallery_price": 4294967297, "price_gameEasy": -1, "price_game_medium": 2147483648,
-                "price_game_hard": 18446744073709551615})");
+// Every tuned value has a sane range; one outside it (or one that would
+// only fit after the cut to 32 bits) is refused with one line, and the held
+// value stays.
+TEST_F(RemoteConfigTest, ValuesOutsideTheirRangesAreRefusedAndTheHeldValueStays) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int (*get)();
+    int held;
+  };
+  const Case cases[] = {
+      {"lives_per_level", "2147483647", &GameSettings::LivesPerLevel, 3},
+      {"lives_per_level", "0", &GameSettings::LivesPerLevel, 3},
+      {"lives_per_level", "11", &GameSettings::LivesPerLevel, 3},
+      {"gallery_price", "4294967297", &GameSettings::GalleryPrice, 200},
+      {"price_gameEasy", "-1", &GameSettings::PriceGameEasy, 100},
+      {"price_game_medium", "2147483648", &GameSettings::PriceGameMedium, 200},
+      {"price_game_hard", "18446744073709551615", &GameSettings::PriceGameHard, 300},
+      {"win_reward_multiplier", "1000", &GameSettings::WinRewardMultiplier, 2},
+      {"IAP_events_Rewards_Hard_Coins", "1000001", &GameSettings::EventsRewardsHardCoins, 40000},
+      {"interstitial_interval_time", "-5", &GameSettings::InterstitialAdsIntervalTime, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    ServeOnly(std::string("{\"") + c.key + "\": " + c.value + "}");
+    engine::Log::Capture log;
+    RemoteConfigManager::Init();
+    EXPECT_EQ(c.get(), c.held);
+    size_t refused = 0;
+    for (const auto& line : log.Lines())
+      refused += line.text.find(std::string("\"") + c.key + "\"") != std::string::npos &&
+                 line.text.find("is outside") != std::string::npos;
+    EXPECT_EQ(refused, 1u);
+    RemoteConfigManager::Reset();
+  }
+  ServeOnly(R"({"lives_per_level": 10, "price_gameEasy": 0})");
   RemoteConfigManager::Init();
-  EXPECT_EQ(GameSettings::GalleryPrice(), 1);
-  EXPECT_EQ(GameSettings::PriceGameEasy(), -1);
-  EXPECT_EQ(GameSettings::PriceGameMedium(), INT32_MIN);
-  EXPECT_EQ(GameSettings::PriceGameHard(), -1);
+  EXPECT_EQ(GameSettings::LivesPerLevel(), 10) << "the edges of a range are in it";
+  EXPECT_EQ(GameSettings::PriceGameEasy(), 0);
 }
 
 TEST_F(RemoteConfigTest, NoValuesAtAllKeepsTheHeldTuningAndStillGrants) {
@@ -202,15 +233,15 @@ TEST_F(RemoteConfigTest, EveryRemoteKeyFeedsItsOwnSetting) {
       {"interstitial_interval_time", &GS::InterstitialAdsIntervalTime},
   };
   RemoteConfigManager::Json values = RemoteConfigManager::Json::object();
-  int value = 1000;
+  int value = 1;  // 1 to 19: within every range, lives (the eighth) included
   for (auto [key, get] : keys) values[key] = value++;
   values["privacy_screen_enabled"] = true;
   ServeOnly(values.dump());
   RemoteConfigManager::Init();
-  value = 1000;
+  value = 1;
   for (auto [key, get] : keys) EXPECT_EQ(get(), value++) << key;
   EXPECT_TRUE(GameSettings::ConsentScreenEnabled());
-  EXPECT_EQ(GameSettings::Coins(), 1006) << "granted from the tuned initial amount";
+  EXPECT_EQ(GameSettings::Coins(), 7) << "granted from the tuned initial amount";
 }
 
 TEST_F(RemoteConfigTest, RemoteWritesNeitherStoreNorAnnounceUntilTheEnd) {

@@ -7,6 +7,7 @@
 
 #include "economy/fresh_store.h"
 #include "economy/prefs.h"
+#include "engine/log.h"
 #include "engine/random.h"
 
 namespace {
@@ -83,6 +84,28 @@ TEST_F(LevelHistoryTest, MissingListsStayEmptyAndUnknownMembersAreIgnored) {
   EXPECT_EQ(history->hardLevels[0]->index, 4);
   EXPECT_EQ(history->hardLevels[0]->completedParts, PortraitSection::None);
   EXPECT_TRUE(history->easyLevels.empty());
+}
+
+// Entries no game writes are left out with one line, the text kept aside;
+// the sound entries stay, and the next launch finds nothing to say.
+TEST_F(LevelHistoryTest, EntriesNoGameWritesAreLeftOutOnceAndTheTextKeptAside) {
+  const std::string damaged =
+      R"({"easyLevels":[{"index":-3,"completedParts":1},{"index":2,"completedParts":3},)"
+      R"({"index":2,"completedParts":0},{"index":5,"completedParts":5}],)"
+      R"("dailyLevels":[{"index":0,"completedParts":4}]})";
+  engine::Log::Capture log;
+  Load(damaged);
+  auto* history = LevelHistory::instance();
+  ASSERT_EQ(history->easyLevels.size(), 1u);
+  EXPECT_EQ(history->easyLevels[0]->index, 2);
+  EXPECT_EQ(history->easyLevels[0]->completedParts, static_cast<PortraitSection>(3));
+  ASSERT_EQ(history->dailyLevels.size(), 1u) << "a daily quadrant is no section out of order";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains("3 entries"));
+  EXPECT_EQ(Store().GetString("completed-levels.damaged"), damaged);
+  engine::Log::Capture again;
+  LevelHistory::LoadCompletedLevels();
+  EXPECT_EQ(again.Count(engine::LogLevel::Warning), 0u) << "stored mended";
 }
 
 TEST_F(LevelHistoryTest, UpdateLevelAddsSectionsSavesAndCounts) {
