@@ -60,6 +60,10 @@ std::string Describe(const Progress& p) {
 class StoreKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker cannot run under strace's ptrace; the plain build runs these kills.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     if (!fs::exists(STRACE)) GTEST_SKIP() << "strace is not installed (build.sh installs it)";
     dir = test_support::MakeTempDir("nonogram-store-kill");
   }
