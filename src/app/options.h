@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/reference_screen.h"
+
 struct AppOptions {
   bool headless = false;
   int frames = -1;             // headless: stop after this many frames (-1: until the script ends or quit)
@@ -13,7 +15,7 @@ struct AppOptions {
   std::string scene;           // start in this scene instead of the normal start-up
   std::string date;            // YYYY-MM-DD: the game's calendar day instead of the device's
   std::string language;        // one of the twenty language codes: chosen over the device's, and remembered
-  int width = 1080, height = 1920;  // headless screen size
+  int width = engine::REFERENCE_WIDTH, height = engine::REFERENCE_HEIGHT;  // headless screen size
   bool showHelp = false;
   std::vector<std::string> errors;
 };

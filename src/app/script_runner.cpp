@@ -8,6 +8,7 @@
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/reference_screen.h"
 #include "engine/renderer.h"
 #include "engine/state_dump.h"
 
@@ -62,8 +63,8 @@ bool ScriptRunner::LoadText(const std::string& text) {
 }
 
 Vector2 ScriptRunner::LayoutToScreen(Vector2 layout) const {
-  // The canvas fits the whole 1080 x 1920 reference on screen.
-  float scale = std::min(screen_.x / 1080.f, screen_.y / 1920.f);
+  // The canvas fits the whole reference screen.
+  float scale = std::min(screen_.x / static_cast<float>(REFERENCE_WIDTH), screen_.y / static_cast<float>(REFERENCE_HEIGHT));
   return layout * scale;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/main_thread_dispatcher.h"
 #include "engine/node.h"
 #include "engine/null_renderer.h"
+#include "engine/reference_screen.h"
 #include "engine/renderer.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -25,7 +26,7 @@ class NullPlatform final : public Platform {
  public:
   void PollEvents(std::vector<InputEvent>&) override {}
   Renderer& GetRenderer() override { return renderer_; }
-  Vector2Int ScreenSize() const override { return {1080, 1920}; }
+  Vector2Int ScreenSize() const override { return REFERENCE_SCREEN; }
   double Now() const override { return now_; }
   void WaitForEvent(double) override {}
   void Sleep(double seconds) override { now_ += seconds; }

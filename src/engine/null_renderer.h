@@ -1,13 +1,14 @@
 #pragma once
 // A renderer that draws nothing: logic-only test runs, and backends whose
 // real renderer could not be made (the game keeps running, just unseen).
+#include "engine/reference_screen.h"
 #include "engine/renderer.h"
 
 namespace engine {
 
 class NullRenderer final : public Renderer {
  public:
-  explicit NullRenderer(Vector2Int size = {1080, 1920}) : size_(size) {}
+  explicit NullRenderer(Vector2Int size = REFERENCE_SCREEN) : size_(size) {}
   void BeginFrame(Color) override {}
   void EndFrame() override {}
   void DrawTexture(const Texture&, Rect, Rect, Color) override {}

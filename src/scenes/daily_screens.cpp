@@ -11,6 +11,7 @@
 #include "daily/month_panel.h"
 #include "daily/trophy_screen.h"
 #include "engine/node.h"
+#include "engine/reference_screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
@@ -281,13 +282,13 @@ engine::Template<TrophyScreen> TrophyScreenTemplate() {
     Node* title = Place(screen, "Title", {0.5f, 1}, {0, -179}, {700, 90});
     Translated(title, "Label", "trophies", "Trophies", 64, true, palette::INK);
 
-    Node* view = Place(screen, "List", {0.5f, 1}, {0, -300}, {1080, 1580}, {0.5f, 1});
+    Node* view = Place(screen, "List", {0.5f, 1}, {0, -300}, {engine::REFERENCE_WIDTH, 1580}, {0.5f, 1});
     AddImage(view, nullptr, Color::Clear(), true);
     view->AddComponent<engine::Mask>();
     auto* scroll = view->AddComponent<engine::ScrollView>();
     scroll->horizontal = false;
     scroll->movementType = engine::ScrollView::MovementType::Elastic;
-    Node* content = Place(view, "Content", {0.5f, 1}, {0, 0}, {1080, 0}, {0.5f, 1});
+    Node* content = Place(view, "Content", {0.5f, 1}, {0, 0}, {engine::REFERENCE_WIDTH, 0}, {0.5f, 1});
     auto* grid = content->AddComponent<engine::GridLayout>();
     grid->cellSize = TROPHY_TILE;
     grid->spacing = {TROPHY_GAP, TROPHY_GAP + 12};

@@ -16,6 +16,7 @@
 #include "engine/frame_loop.h"
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/reference_screen.h"
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
@@ -42,90 +43,23 @@ using engine::Vector2;
 namespace economy_popups {
 namespace {
 
-// The house palette, as the rest of the game's screens use it.
-constexpr Color INK = game_ui::palette::INK;
-constexpr Color INK_2 = game_ui::palette::INK_2;
-constexpr Color TEAL = game_ui::palette::TEAL;
-constexpr Color TEAL_WASH = game_ui::palette::TEAL_WASH;
-constexpr Color GOLD_DARK = game_ui::palette::GOLD_DARK;
-constexpr Color GOLD_TINT = game_ui::palette::GOLD_TINT;
-constexpr Color DIM = game_ui::palette::DIM;
+using game_ui::palette::DIM;
+using game_ui::palette::GOLD_DARK;
+using game_ui::palette::GOLD_TINT;
+using game_ui::palette::INK;
+using game_ui::palette::INK_2;
+using game_ui::palette::TEAL;
+using game_ui::palette::TEAL_WASH;
 constexpr float DIM_ALPHA = 0.6f;
 
 // The card: 60 from the screen's sides, 48 of padding inside.
-constexpr float CARD_WIDTH = 1080 - 2 * 60;
+constexpr float CARD_WIDTH = engine::REFERENCE_WIDTH - 2 * 60;
 constexpr float CARD_PADDING = 48;
 constexpr float CONTENT_WIDTH = CARD_WIDTH - 2 * CARD_PADDING;
 constexpr float BUTTON_HEIGHT = 152;
 constexpr float TEXT_BUTTON_HEIGHT = 132;
 constexpr float DISC = 192;
 constexpr float DISC_ICON = 112;
-
-// A picture of the UI art, nine-sliced with the border as the art's README
-// lists it (left, top, right, bottom).
-engine::SpritePtr Art(std::string_view name, float left = 0, float top = 0, float right = 0, float bottom = 0) {
-  engine::TexturePtr texture = engine::Resources::LoadTexture(name);  // a missing picture is logged there
-  if (!texture) return nullptr;
-  engine::SpritePtr sprite = engine::Sprite::FromTexture(texture);
-  sprite->borderLeft = left;
-  sprite->borderTop = top;
-  sprite->borderRight = right;
-  sprite->borderBottom = bottom;
-  return sprite;
-}
-
-// White art (icons, shapes) with every pixel's colour set to `color`, alpha
-// kept. The art stores its transparent pixels as black, which filtering
-// would blend into a grey fringe round a tinted shape; a solid colour under
-// the alpha has none. Also lets one image show icons of different colours in
-// turn (the confirmation's product icon).
-engine::SpritePtr Solid(std::string_view name, Color color = Color::White()) {
-  engine::TexturePtr source = engine::Resources::LoadTexture(name);
-  if (!source) return nullptr;
-  auto texture = std::make_shared<engine::Texture>(*source);
-  texture->name = std::string(name) + "-solid";
-  for (int y = 0; y < texture->height(); ++y)
-    for (int x = 0; x < texture->width(); ++x)
-      texture->SetPixel(x, y, color.WithAlpha(texture->GetPixel(x, y).a));
-  texture->Apply();
-  return engine::Sprite::FromTexture(texture);
-}
-
-Image* AddImage(Node* node, engine::SpritePtr sprite, Color color, bool sliced = false) {
-  Image* image = node->AddComponent<Image>();
-  image->sprite = std::move(sprite);
-  image->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
-  image->color = color;
-  image->raycastTarget = false;
-  return image;
-}
-
-// A picture whose shadow lies outside the shape: placed larger than `shape`
-// by the picture's inset (left, top, right, bottom).
-Image* ShapePicture(Node* shape, engine::SpritePtr sprite, float l, float t, float r, float b, Color color,
-                    bool sliced = true) {
-  Node* n = Node::Create("Picture", shape);
-  n->rect.Stretch(-l, -b, -r, -t);
-  return AddImage(n, std::move(sprite), color, sliced);
-}
-
-Label* AddLabel(Node* node, std::string text, float size, bool bold, Color color) {
-  Label* label = node->AddComponent<Label>();
-  label->text = std::move(text);
-  label->fontSize = size;
-  label->bold = bold;
-  label->color = color;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->wrap = true;
-  return label;
-}
-
-// A label that translates itself from `id`.
-Label* AddTranslated(Node* node, std::string_view id, float size, bool bold, Color color) {
-  Label* label = AddLabel(node, std::string(id), size, bold, color);
-  node->AddComponent<TextTranslation>(std::string(id));
-  return label;
-}
 
 // Stacks the card's rows from its top down and sizes the card to them.
 class CardStack {
@@ -166,14 +100,14 @@ Shell MakeShell(Node* parent, const char* name) {
   // The dim takes every tap, so nothing below the popup can be pressed.
   Node* dimNode = Node::Create("Dim", s.root);
   dimNode->rect.Stretch();
-  s.dim = AddImage(dimNode, nullptr, DIM.WithAlpha(DIM_ALPHA));
+  s.dim = game_ui::AddImage(dimNode, nullptr, DIM.WithAlpha(DIM_ALPHA));
   s.dim->raycastTarget = true;
 
   s.card = Node::Create("Card", s.root);
   s.card->rect.Place({0.5f, 0.5f}, {0, 0}, {CARD_WIDTH, 600});
   s.cardGroup = s.card->AddComponent<engine::FadeGroup>();
   // panel-popup.png is surface-coloured already; its 294 px shape lies 113, 77, 113, 149 inside the picture.
-  ShapePicture(s.card, Art("UI/panel-popup", 260, 224, 260, 296), 113, 77, 113, 149, Color::White());
+  game_ui::ShapedPicture(s.card, "Picture", game_ui::Sliced("panel-popup", 260, 224, 260, 296), {113, 77, 113, 149});
   return s;
 }
 
@@ -187,10 +121,10 @@ Popup* Finish(Shell& s, Popup* popup) {
 // The round disc at the top of the card with an icon in it.
 Image* Disc(CardStack& stack, Color discColor, engine::SpritePtr icon, Color iconColor) {
   Node* disc = stack.Row("Disc", DISC, DISC);
-  AddImage(disc, Solid("UI/shape-circle"), discColor);
+  game_ui::AddImage(disc, game_ui::Solid("shape-circle"), discColor);
   Node* iconNode = Node::Create("Icon", disc);
   iconNode->rect.Place({0.5f, 0.5f}, {0, 0}, {DISC_ICON, DISC_ICON});
-  Image* image = AddImage(iconNode, std::move(icon), iconColor);
+  Image* image = game_ui::AddImage(iconNode, std::move(icon), iconColor);
   image->preserveAspect = true;
   return image;
 }
@@ -206,13 +140,13 @@ engine::Button* PillButton(CardStack& stack, const char* name, ButtonKind kind, 
   const float width = kind == ButtonKind::Text ? 480 : CONTENT_WIDTH;
   Node* n = stack.Row(name, height, width, gapBefore);
   // The hit area is the pill itself, not its shadow.
-  Image* hit = AddImage(n, nullptr, Color::Clear());
+  Image* hit = game_ui::AddImage(n, nullptr, Color::Clear());
   hit->raycastTarget = true;
   engine::Graphic* target = hit;
   if (kind == ButtonKind::Primary)
-    target = ShapePicture(n, Art("UI/button-primary", 145, 100, 145, 128), 38, 24, 38, 52, Color::White());
+    target = game_ui::ShapedPicture(n, "Picture", game_ui::Sliced("button-primary", 145, 100, 145, 128), {38, 24, 38, 52});
   if (kind == ButtonKind::Secondary)
-    target = ShapePicture(n, Art("UI/button-secondary", 140, 101, 140, 121), 35, 25, 35, 45, Color::White());
+    target = game_ui::ShapedPicture(n, "Picture", game_ui::Sliced("button-secondary", 140, 101, 140, 121), {35, 25, 35, 45});
   const Color textColor = kind == ButtonKind::Primary ? Color::White() : kind == ButtonKind::Secondary ? INK : TEAL;
 
   // Icon and caption centred together as one row.
@@ -227,11 +161,11 @@ engine::Button* PillButton(CardStack& stack, const char* name, ButtonKind kind, 
     Node* iconNode = Node::Create("Icon", row);
     auto* element = iconNode->AddComponent<engine::LayoutElement>();
     element->preferredWidth = element->preferredHeight = 72;
-    AddImage(iconNode, Solid(icon), textColor)->preserveAspect = true;
+    game_ui::AddImage(iconNode, game_ui::Solid(icon), textColor)->preserveAspect = true;
   }
   Node* captionNode = Node::Create("Caption", row);
   captionNode->rect.sizeDelta = {width - 96 - (icon.empty() ? 0 : 96), height};
-  Label* caption = AddTranslated(captionNode, id, 44, true, textColor);
+  Label* caption = game_ui::TranslatedLabelOn(captionNode, id, 44, true, textColor);
   caption->lineSpacing = 0.88f;
   caption->wrap = false;
   if (captionOut) *captionOut = caption;
@@ -244,7 +178,7 @@ engine::Button* PillButton(CardStack& stack, const char* name, ButtonKind kind, 
 
 Label* TitleRow(CardStack& stack, std::string_view id, float gapBefore = 36) {
   Node* n = stack.Row("Title", 84, CONTENT_WIDTH, gapBefore);
-  Label* label = AddTranslated(n, id, 64, true, INK);
+  Label* label = game_ui::TranslatedLabelOn(n, id, 64, true, INK);
   label->lineSpacing = 0.88f;
   label->bestFit = true;
   label->bestFitMinSize = 44;
@@ -253,7 +187,7 @@ Label* TitleRow(CardStack& stack, std::string_view id, float gapBefore = 36) {
 
 Label* BodyRow(CardStack& stack, std::string_view id, float gapBefore = 12, float height = 132) {
   Node* n = stack.Row("Body", height, CONTENT_WIDTH - 48, gapBefore);
-  Label* label = AddTranslated(n, id, 44, false, INK_2);
+  Label* label = game_ui::TranslatedLabelOn(n, id, 44, false, INK_2);
   label->lineSpacing = 1.02f;
   return label;
 }
@@ -262,7 +196,7 @@ Label* BodyRow(CardStack& stack, std::string_view id, float gapBefore = 12, floa
 Label* CoinChip(Node* parent, const char* name, Vector2 anchor, Vector2 position, float height) {
   Node* chip = Node::Create(name, parent);
   chip->rect.Place(anchor, position, {height * 3, height});
-  AddImage(chip, Art("UI/chip-gold", 48, 48, 48, 48), Color::White(), /*sliced=*/true);
+  game_ui::AddImage(chip, game_ui::Sliced("chip-gold", 48, 48, 48, 48), Color::White());
   auto* layout = chip->AddComponent<engine::HorizontalLayout>();
   layout->padding = {height * 0.25f, height * 0.4f, 0, 0};
   layout->spacing = height * 0.15f;
@@ -276,12 +210,12 @@ Label* CoinChip(Node* parent, const char* name, Vector2 anchor, Vector2 position
   Node* coin = Node::Create("Coin", chip);
   auto* coinSize = coin->AddComponent<engine::LayoutElement>();
   coinSize->preferredWidth = coinSize->preferredHeight = height * 0.62f;
-  AddImage(coin, Art("UI/coin"), Color::White())->preserveAspect = true;
+  game_ui::AddImage(coin, game_ui::Sprite("coin"), Color::White())->preserveAspect = true;
 
   Node* number = Node::Create("Amount", chip);
   auto* numberSize = number->AddComponent<engine::LayoutElement>();
   numberSize->preferredHeight = height;
-  Label* label = AddLabel(number, "0", height * 0.5f, true, INK);
+  Label* label = game_ui::LabelOn(number, "0", height * 0.5f, true, INK);
   label->wrap = false;
   return label;
 }
@@ -326,15 +260,15 @@ engine::Template<PopupScreen> AdLoadingScreen() {
     s.card->rect.sizeDelta = {420, 360};
     Node* disc = Node::Create("Disc", s.card);
     disc->rect.Place({0.5f, 1}, {0, -60}, {DISC, DISC}, {0.5f, 1});
-    AddImage(disc, Solid("UI/shape-circle"), TEAL_WASH);
+    game_ui::AddImage(disc, game_ui::Solid("shape-circle"), TEAL_WASH);
     Node* icon = Node::Create("Icon", disc);
     icon->rect.Place({0.5f, 0.5f}, {0, 0}, {DISC_ICON, DISC_ICON});
-    AddImage(icon, Solid("UI/icon-video"), TEAL);
+    game_ui::AddImage(icon, game_ui::Solid("icon-video"), TEAL);
     auto* dots = s.root->AddComponent<LoadingDots>();
     for (int i = 0; i < 3; ++i) {
       Node* dot = Node::Create("Dot", s.card);
       dot->rect.Place({0.5f, 0}, {static_cast<float>(i - 1) * 48, 54}, {24, 24}, {0.5f, 0});
-      dots->dots[static_cast<size_t>(i)] = AddImage(dot, Solid("UI/shape-circle"), TEAL);
+      dots->dots[static_cast<size_t>(i)] = game_ui::AddImage(dot, game_ui::Solid("shape-circle"), TEAL);
     }
     return Finish(s, s.root->AddComponent<PopupScreen>());
   });
@@ -347,7 +281,7 @@ engine::Template<PopupPurchaseSuccess> PurchaseSuccessPopup() {
     Image* icon = Disc(stack, GOLD_TINT, nullptr, Color::White());
     TitleRow(stack, TranslationIds::CONGRATS);
     Node* descriptionNode = stack.Row("Description", 96, CONTENT_WIDTH, 12);
-    Label* description = AddLabel(descriptionNode, {}, 52, true, INK);
+    Label* description = game_ui::LabelOn(descriptionNode, {}, 52, true, INK);
     description->lineSpacing = 0.88f;
     engine::Button* collect = PillButton(stack, "CollectButton", ButtonKind::Primary, TranslationIds::COLLECT, {}, 48);
     stack.Finish(CARD_PADDING + 12);
@@ -356,9 +290,9 @@ engine::Template<PopupPurchaseSuccess> PurchaseSuccessPopup() {
     popup->closeButton = collect;
     popup->icon = icon;
     popup->description = description;
-    const engine::SpritePtr hint = Solid("UI/icon-hint", GOLD_DARK);
+    const engine::SpritePtr hint = game_ui::Solid("icon-hint", GOLD_DARK);
     popup->products = {
-        {std::string(PopupPurchaseSuccess::INGAME_COINS), Art("UI/coin")},
+        {std::string(PopupPurchaseSuccess::INGAME_COINS), game_ui::Sprite("coin")},
         {std::string(PopupPurchaseSuccess::INGAME_HINTS_PACK), hint},
         {std::string(PopupPurchaseSuccess::REWARD_HINTS), hint},
     };
@@ -372,7 +306,7 @@ namespace {
 // content), a close button, and the popup behind them.
 PopupNotEnoughCoins* CoinVideoOffer(Shell& s, CardStack& stack, float gap) {
   engine::Button* ads =
-      PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_COINS_AMOUNT, "UI/icon-video", gap);
+      PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_COINS_AMOUNT, "icon-video", gap);
   ads->node()->FindChild("Content/Caption")->AddComponent<ValueTexts>();
   engine::Button* close = PillButton(stack, "CloseButton", ButtonKind::Text, TranslationIds::CLOSE, {}, 12);
   stack.Finish(24);
@@ -391,7 +325,7 @@ engine::Template<PopupNotEnoughCoins> NotEnoughCoinsPopup() {
   return engine::Template<PopupNotEnoughCoins>([](Node* parent) {
     Shell s = MakeShell(parent, "PopupNotEnoughCoins");
     CardStack stack(s.card);
-    Disc(stack, GOLD_TINT, Art("UI/coin"), Color::White());
+    Disc(stack, GOLD_TINT, game_ui::Sprite("coin"), Color::White());
     TitleRow(stack, TranslationIds::NOT_ENOUGH_COINS);
     Node* neededRow = stack.Row("Needed", 96, CONTENT_WIDTH, 24);
     Label* needed = CoinChip(neededRow, "NeededChip", {0.5f, 0.5f}, {0, 0}, 96);
@@ -406,7 +340,7 @@ engine::Template<PopupNotEnoughCoins> CoinOfferPopup() {
   return engine::Template<PopupNotEnoughCoins>([](Node* parent) {
     Shell s = MakeShell(parent, "CoinOfferPopup");
     CardStack stack(s.card);
-    Disc(stack, GOLD_TINT, Art("UI/coin"), Color::White());
+    Disc(stack, GOLD_TINT, game_ui::Sprite("coin"), Color::White());
     TitleRow(stack, TranslationIds::COINS);
     Node* balanceRow = stack.Row("Balance", 96, CONTENT_WIDTH, 24);
     BalanceChip(balanceRow, "BalanceChip", 0.5f, 0.5f, 0, 0, 96);
@@ -420,14 +354,14 @@ engine::Template<PopupNotEnoughHints> NotEnoughHintsPopup() {
   return engine::Template<PopupNotEnoughHints>([](Node* parent) {
     Shell s = MakeShell(parent, "PopupNotEnoughHints");
     CardStack stack(s.card);
-    Disc(stack, GOLD_TINT, Solid("UI/icon-hint"), GOLD_DARK);
+    Disc(stack, GOLD_TINT, game_ui::Solid("icon-hint"), GOLD_DARK);
     TitleRow(stack, TranslationIds::OUT_OF_HINTS);
     Node* balanceRow = stack.Row("Balance", 96, CONTENT_WIDTH, 24);
     BalanceChip(balanceRow, "BalanceChip", 0.5f, 0.5f, 0, 0, 96);
     engine::Button* ads =
-        PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_ONE_HINT, "UI/icon-video", 60);
+        PillButton(stack, "AdsButton", ButtonKind::Primary, TranslationIds::GET_ONE_HINT, "icon-video", 60);
     engine::Button* buy =
-        PillButton(stack, "BuyButton", ButtonKind::Secondary, TranslationIds::BUY_3_HINTS, "UI/icon-hint", 24);
+        PillButton(stack, "BuyButton", ButtonKind::Secondary, TranslationIds::BUY_3_HINTS, "icon-hint", 24);
     buy->node()->FindChild("Content/Caption")->AddComponent<ValueTexts>();
     engine::Button* close = PillButton(stack, "CloseButton", ButtonKind::Text, TranslationIds::CLOSE, {}, 12);
     stack.Finish(24);
@@ -449,7 +383,7 @@ engine::Template<CloseButtonPopupScreen> DailyRewardPopup() {
   return engine::Template<CloseButtonPopupScreen>([](Node* parent) {
     Shell s = MakeShell(parent, "DailyRewardPopup");
     CardStack stack(s.card);
-    Disc(stack, GOLD_TINT, Art("UI/coin"), Color::White());
+    Disc(stack, GOLD_TINT, game_ui::Sprite("coin"), Color::White());
     TitleRow(stack, TranslationIds::WELCOME);
     BodyRow(stack, TranslationIds::DAILY_REWARD, 12, 72);
     Node* amountRow = stack.Row("Amount", 96, CONTENT_WIDTH, 36);

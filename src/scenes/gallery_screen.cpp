@@ -7,6 +7,7 @@
 #include "economy/game_settings.h"
 #include "economy/popup_not_enough_coins.h"
 #include "engine/node.h"
+#include "engine/reference_screen.h"
 #include "engine/resources.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -226,7 +227,7 @@ engine::Template<ParticleImage> PaintingBurstTemplate() {
 engine::Template<GalleryRoom> RoomTemplate() {
   return engine::Template<GalleryRoom>([](Node* parent) {
     Node* n = Node::Create("Room", parent);
-    n->rect.sizeDelta = {1080, ROOM_CARD.y};
+    n->rect.sizeDelta = {engine::REFERENCE_WIDTH, ROOM_CARD.y};
     auto* room = n->AddComponent<GalleryRoom>();
     Node* card = Place(n, "Background", {0.5f, 0.5f}, {0, 0}, ROOM_CARD);
     room->background = game_ui::AddImage(card, nullptr, Color::White());
@@ -256,7 +257,7 @@ ScrollRectSnap* BuildRooms(Node* root, Gallery* gallery) {
   game_ui::AddImage(viewport, nullptr, Color::Clear(), /*raycast=*/true);
   viewport->AddComponent<engine::Mask>();
   Node* content = Node::Create("Content", viewport);
-  content->rect.Place({0, 0.5f}, {0, 0}, {1080, ROOM_CARD.y}, {0, 0.5f});
+  content->rect.Place({0, 0.5f}, {0, 0}, {engine::REFERENCE_WIDTH, ROOM_CARD.y}, {0, 0.5f});
   auto* row = content->AddComponent<engine::HorizontalLayout>();
   row->childAlignment = engine::TextAnchor::MiddleLeft;
   auto* fitter = content->AddComponent<engine::ContentSizeFitter>();

@@ -1,5 +1,9 @@
 #include "scenes/game_ui_kit.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
@@ -28,6 +32,19 @@ engine::SpritePtr Sliced(std::string_view name, float left, float top, float rig
   sprite->borderRight = right;
   sprite->borderBottom = bottom;
   return sprite;
+}
+
+engine::SpritePtr Solid(std::string_view name, engine::Color color) {
+  const std::string path = "UI/" + std::string(name);
+  engine::TexturePtr source = engine::Resources::LoadTexture(path);
+  if (!source) return nullptr;
+  auto texture = std::make_shared<engine::Texture>(*source);
+  texture->name = path + "-solid";
+  for (int y = 0; y < texture->height(); ++y)
+    for (int x = 0; x < texture->width(); ++x)
+      texture->SetPixel(x, y, color.WithAlpha(texture->GetPixel(x, y).a));
+  texture->Apply();
+  return engine::Sprite::FromTexture(texture);
 }
 
 Node* Place(Node* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot) {
@@ -64,6 +81,23 @@ engine::Label* AddLabel(Node* parent, const char* name, const std::string& text,
   label->alignment = alignment;
   label->wrap = false;
   label->richText = false;
+  return label;
+}
+
+engine::Label* LabelOn(Node* node, std::string text, float size, bool bold, engine::Color color) {
+  auto* label = node->AddComponent<engine::Label>();
+  label->text = std::move(text);
+  label->fontSize = size;
+  label->bold = bold;
+  label->color = color;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  label->wrap = true;
+  return label;
+}
+
+engine::Label* TranslatedLabelOn(Node* node, std::string_view id, float size, bool bold, engine::Color color) {
+  engine::Label* label = LabelOn(node, std::string(id), size, bold, color);
+  node->AddComponent<TextTranslation>(std::string(id));
   return label;
 }
 

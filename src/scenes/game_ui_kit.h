@@ -46,6 +46,12 @@ struct Inset {
 // as the README lists it: left, top, right, bottom.
 engine::SpritePtr Sprite(std::string_view name);
 engine::SpritePtr Sliced(std::string_view name, float left, float top, float right, float bottom);
+// White art (icons, shapes) with every pixel's colour set to `color`, alpha
+// kept. The art stores its transparent pixels as black, which filtering
+// would blend into a grey fringe round a tinted shape; a solid colour under
+// the alpha has none. Also lets one image show icons of different colours in
+// turn (the purchase confirmation's product icon).
+engine::SpritePtr Solid(std::string_view name, engine::Color color = engine::Color::White());
 
 engine::Node* Place(engine::Node* parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
                     engine::Vector2 size, engine::Vector2 pivot = {0.5f, 0.5f});
@@ -57,6 +63,10 @@ engine::Image* ShapedPicture(engine::Node* shapeNode, const char* name, const en
                              engine::Color color = engine::Color::White());
 engine::Label* AddLabel(engine::Node* parent, const char* name, const std::string& text, float size, bool bold,
                         engine::Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A wrapping, centred label on `node` itself, for a text that fills a placed row.
+engine::Label* LabelOn(engine::Node* node, std::string text, float size, bool bold, engine::Color color);
+// The same, translating itself from `id`.
+engine::Label* TranslatedLabelOn(engine::Node* node, std::string_view id, float size, bool bold, engine::Color color);
 // The label shows the text of `id` in the player's language (kept when the id is missing).
 engine::Label* Translate(engine::Label* label, std::string_view id);
 // The caption label of a pill button.

@@ -6,6 +6,7 @@
 #include "economy/coin_text_listener.h"
 #include "economy/popup_not_enough_coins.h"
 #include "engine/node.h"
+#include "engine/reference_screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/horizontal_layout.h"
 #include "engine/ui/image.h"
@@ -207,7 +208,7 @@ Node* BuildMainPanel(Node* screens, MainMenuScreen& out) {
   out.dailyButton = Tile(panel, "DailyTile", 540, "icon-calendar", "dchallenge", "Daily challenge");
   out.trophiesButton = Tile(panel, "TrophiesTile", 885, "icon-trophy", "trophies", "Trophies");
 
-  out.eventsRow = game_ui::Place(panel, "Events", {0.5f, 0}, {0, 60}, {1080, 330}, {0.5f, 0});
+  out.eventsRow = game_ui::Place(panel, "Events", {0.5f, 0}, {0, 60}, {engine::REFERENCE_WIDTH, 330}, {0.5f, 0});
   Text(game_ui::Place(out.eventsRow, "Overline", {0, 1}, {84, -16}, {600, 64}, {0, 1}), "Label", "events",
        "EVENTS", 32, true, palette::INK_3, TextAnchor::MiddleLeft);
   out.eventsRow->SetActive(false);
@@ -284,7 +285,7 @@ void BuildLevelSelection(Node* root, MainMenuScreen& out) {
   auto* dim = dimNode->AddComponent<engine::Button>();
   dim->transition = engine::Selectable::Transition::None;
 
-  Node* sheet = game_ui::Place(selection, "Sheet", {0.5f, 0}, {0, 0}, {1080, 1140}, {0.5f, 0});
+  Node* sheet = game_ui::Place(selection, "Sheet", {0.5f, 0}, {0, 0}, {engine::REFERENCE_WIDTH, 1140}, {0.5f, 0});
   // The sheet takes its own taps, so only the dim around it closes it.
   game_ui::AddImage(sheet, nullptr, Color::Clear(), true);
   game_ui::ShapedPicture(sheet, "Picture", game_ui::Sliced("panel-sheet", 268, 232, 268, 2), {113, 77, 113, 0});

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/reference_screen.h"
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
@@ -34,7 +35,7 @@ constexpr Color TEAL_WASH = Color::Hex(0xEEF5F2);
 // Layout, in units of the 1080 × 1920 reference.
 constexpr float SIDE_MARGIN = 48;
 constexpr float TOP_MARGIN = 72;
-constexpr float CARD_WIDTH = 1080 - 2 * 60;
+constexpr float CARD_WIDTH = engine::REFERENCE_WIDTH - 2 * 60;
 constexpr float CARD_HEIGHT = 852;
 constexpr float CARD_PADDING = 48;
 constexpr float CONTENT_WIDTH = CARD_WIDTH - 2 * CARD_PADDING;

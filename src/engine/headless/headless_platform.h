@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/reference_screen.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -19,8 +20,8 @@ class SdlRenderer;
 
 class HeadlessPlatform final : public Platform {
  public:
-  static constexpr int DEFAULT_WIDTH = 1080;
-  static constexpr int DEFAULT_HEIGHT = 1920;
+  static constexpr int DEFAULT_WIDTH = REFERENCE_WIDTH;
+  static constexpr int DEFAULT_HEIGHT = REFERENCE_HEIGHT;
 
   explicit HeadlessPlatform(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT);
   ~HeadlessPlatform() override;

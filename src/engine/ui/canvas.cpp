@@ -7,6 +7,7 @@
 #include "engine/input/pointer_input.h"
 #include "engine/node.h"
 #include "engine/platform.h"
+#include "engine/reference_screen.h"
 #include "engine/ui/ui_draw_pass.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
 
 Vector2 Canvas::ScreenSize() {
   Platform* p = FrameLoop::GetPlatform();
-  if (!p) return {1080, 1920};
+  if (!p) return {REFERENCE_WIDTH, REFERENCE_HEIGHT};
   Vector2Int s = p->ScreenSize();
   return {static_cast<float>(s.x), static_cast<float>(s.y)};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/reference_screen.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class Canvas : public UiBehaviour {
 
   Canvas() : UiBehaviour(Kind::Canvas) {}
 
-  Vector2 referenceResolution{1080, 1920};
+  Vector2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
   float matchWidthOrHeight = 0;
   int sortOrder = 0;
