@@ -4,7 +4,6 @@
 // board, classifying a press by how close it landed to the square's edges.
 #include <cstdint>
 
-#include "core/game_types.h"
 #include "core/level_state.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -12,6 +11,7 @@
 #include "engine/pointer_events.h"
 #include "engine/routine.h"
 #include "engine/texture.h"
+#include "helpers/game_types.h"
 
 class GameBoard;
 

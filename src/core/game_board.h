@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/game_types.h"
 #include "core/level.h"
 #include "core/level_state.h"
 #include "core/square_sequence.h"
@@ -15,6 +14,7 @@
 #include "engine/object.h"
 #include "engine/template.h"
 #include "engine/texture.h"
+#include "helpers/game_types.h"
 #include "helpers/object_pool.h"
 
 class BoardSquare;

@@ -5,11 +5,17 @@
 #include "helpers/singleton.h"
 #include "progress/level_history.h"
 #include "ui/canvas_transition_animator.h"
+#include "ui/popup_screen.h"
 
 void GameManager::SetGameState(::GameState state) {
   gameState = state;
   onChangeGameState.Raise(state);
 }
+
+namespace {
+// Every popup pauses the game while it is open, through the toolkit's hook.
+[[maybe_unused]] const bool POPUPS_PAUSE_THE_GAME = (PopupScreen::SetPauseHooks(&GameManager::GameState, &GameManager::SetGameState), true);
+}  // namespace
 
 void GameManager::Awake() {
   if (!ClaimSceneInstance(instance, this)) {

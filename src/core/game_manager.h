@@ -3,10 +3,10 @@
 // the game scene starts, and returns to the main menu. Every write of the
 // state is announced, even when the value did not change, so listeners can
 // re-sync on demand.
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "helpers/game_types.h"
 
 class CanvasTransitionAnimator;
 

@@ -4,9 +4,9 @@
 // on it then ends the hint), and returns to square mode when disabled.
 #include <functional>
 
-#include "core/game_types.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "helpers/game_types.h"
 #include "ui/slider_toggle.h"
 
 class HintButton;

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/object.h"
@@ -19,6 +18,7 @@
 #include "engine/template.h"
 #include "galleries/asset_loader.h"
 #include "galleries/level_images_reference.h"
+#include "helpers/game_types.h"
 #include "progress/level_history.h"
 #include "progress/level_info.h"
 #include "services/ads.h"

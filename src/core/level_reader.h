@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/game_types.h"
 #include "core/level.h"
 #include "core/square_sequence.h"
 #include "engine/math.h"
 #include "engine/texture.h"
+#include "helpers/game_types.h"
 
 class LevelReader {
  public:

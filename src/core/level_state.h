@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game_types.h"
 #include "core/level.h"
 #include "core/square_sequence.h"
 #include "engine/math.h"
+#include "helpers/game_types.h"
 #include "progress/level_info.h"
 
 class Prefs;

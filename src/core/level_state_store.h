@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_types.h"
 #include "core/level_state.h"
+#include "helpers/game_types.h"
 
 class Prefs;
 

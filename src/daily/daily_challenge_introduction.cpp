@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/game_types.h"
 #include "core/level_manager.h"
 #include "engine/key_value_store.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
+#include "helpers/game_types.h"
 
 void DailyChallengeIntroduction::Start() {
   startToken_ = LevelManager::onStartGame.Add([this] { ShowIntroductionIfNeeded(); });

@@ -2,7 +2,7 @@
 // The rules that move coins: adding (with the coin sound), spending only what
 // the player has, and the price and win reward of each difficulty. Balances
 // live in GameSettings, which stores every change and announces it.
-#include "core/game_types.h"
+#include "helpers/game_types.h"
 
 class CoinsManager {
  public:

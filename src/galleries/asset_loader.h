@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/game_types.h"
 #include "engine/texture.h"
 #include "galleries/level_images_reference.h"
+#include "helpers/game_types.h"
 #include "progress/level_info.h"
 
 class AssetLoader {

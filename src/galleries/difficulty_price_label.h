@@ -4,9 +4,9 @@
 // changed the prices since the last time.
 #include <string>
 
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/object.h"
+#include "helpers/game_types.h"
 
 namespace engine {
 class Label;

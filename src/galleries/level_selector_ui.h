@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/template.h"
+#include "helpers/game_types.h"
 
 class CanvasTransitionAnimator;
 class PopupNotEnoughCoins;

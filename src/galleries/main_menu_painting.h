@@ -4,10 +4,10 @@
 // player, or one whose paintings are all complete, sees the empty frame.
 #include <functional>
 
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/texture.h"
+#include "helpers/game_types.h"
 #include "progress/level_info.h"
 
 class CompletePortrait;

@@ -6,11 +6,11 @@
 // four quadrants are done.
 #include <vector>
 
-#include "core/game_types.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/texture.h"
+#include "helpers/game_types.h"
 #include "progress/pixel_animated_image.h"
 
 namespace engine {

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "galleries/asset_loader.h"
+#include "helpers/game_types.h"
 
 class CanvasTransitionAnimator;
 class CompletePortrait;

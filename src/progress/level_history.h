@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_types.h"
+#include "helpers/game_types.h"
 #include "progress/level_info.h"
 
 class Prefs;

@@ -4,7 +4,7 @@
 // member names _gameMode, _difficulty and _index are part of a stored format.
 #include <string>
 
-#include "core/game_types.h"
+#include "helpers/game_types.h"
 
 class Prefs;
 

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "galleries/level_images_reference.h"
+#include "helpers/game_types.h"
 #include "progress/onboarding_keys.h"
 
 class CompletePortraitUI;

@@ -6,8 +6,8 @@
 // hearts.
 #include <string_view>
 
-#include "core/game_types.h"
 #include "engine/template.h"
+#include "helpers/game_types.h"
 
 namespace engine {
 class Node;

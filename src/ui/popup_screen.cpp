@@ -1,19 +1,18 @@
 #include "ui/popup_screen.h"
 
-#include "core/game_manager.h"
 #include "engine/node.h"
 #include "ui/popup_transition.h"
 
 void PopupScreen::OnEnable() {
-  if (!pauseGame) return;
-  gameStateOnShow = GameManager::GameState();
-  GameManager::SetGameState(::GameState::Paused);
+  if (!pauseGame || !gameStateHook || !setGameStateHook) return;
+  gameStateOnShow = gameStateHook();
+  setGameStateHook(::GameState::Paused);
 }
 
 void PopupScreen::Close() {
   if (closed_) return;
   closed_ = true;
-  if (pauseGame) GameManager::SetGameState(gameStateOnShow);
+  if (pauseGame && setGameStateHook) setGameStateHook(gameStateOnShow);
   OnClose();
   if (!onClose.Empty()) onClose.Raise();
 }

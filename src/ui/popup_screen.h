@@ -10,11 +10,11 @@
 // tree (with its own canvas, so it draws on top) under the parent it is given
 // and returns the popup. Fields that the enable hook reads (pauseGame) are set
 // through the constructor or on an inactive node before it is activated.
-#include "core/game_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/log.h"
 #include "engine/template.h"
+#include "helpers/game_types.h"
 
 class PopupScreen : public engine::Component {
  public:
@@ -41,6 +41,15 @@ class PopupScreen : public engine::Component {
     Instantiate(popupTemplate);
   }
 
+  // How a popup reads and sets the game state: the game sets these once at
+  // start (the toolkit knows no game manager). Unset, a popup pauses nothing.
+  using GameStateGetter = ::GameState (*)();
+  using GameStateSetter = void (*)(::GameState);
+  static void SetPauseHooks(GameStateGetter state, GameStateSetter setState) {
+    gameStateHook = state;
+    setGameStateHook = setState;
+  }
+
   // Restores the game state (when pausing), runs OnClose, then raises onClose.
   // A popup closes once; later calls do nothing.
   void Close();
@@ -54,4 +63,6 @@ class PopupScreen : public engine::Component {
 
  private:
   bool closed_ = false;
+  static inline GameStateGetter gameStateHook = nullptr;
+  static inline GameStateSetter setGameStateHook = nullptr;
 };

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game_types.h"
 #include "engine/texture.h"
+#include "helpers/game_types.h"
 
 namespace content {
 

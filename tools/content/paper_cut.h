@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cell_picture.h"
-#include "core/game_types.h"
 #include "core/level.h"
 #include "engine/math.h"
+#include "helpers/game_types.h"
 
 namespace content {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Enumerations shared by every subsystem of the game.
+// Enumerations shared by every subsystem of the game. A leaf: it includes no
+// other game header, so any folder may take these without taking a subsystem.
 #include <cstdint>
 
 enum class GameState : int32_t { Playing = 0, Paused = 1, NoGame = 2 };
