@@ -69,11 +69,6 @@ Node* Card(Node* root, Vector2 size, Vector2 position = {0, 0}) {
   return game_ui::PopupCard(root, size, position, /*takesPresses=*/true);
 }
 
-engine::Label* Translated(Node* parent, const char* name, std::string_view id, const std::string& english, float size,
-                          bool bold, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  return game_ui::Translate(AddLabel(parent, name, english, size, bold, color, alignment), id);
-}
-
 engine::Button* HitButton(Node* n) {
   AddImage(n, nullptr, Color::Clear(), true);
   auto* button = n->AddComponent<engine::Button>();
@@ -147,7 +142,7 @@ MonthPanel* MakePage(Node* parent) {
   AddImage(fill, Sliced("progress-fill", 12, 12, 12, 12));
   panel->scoreBar = fill;
   Node* hint = Place(score, "Hint", {0, 1}, {224, -160}, {640, 60}, {0, 1});
-  engine::Label* hintText = Translated(hint, "Label", TranslationIds::DC_EXPLANATION_2_2,
+  engine::Label* hintText = game_ui::AddTranslatedLabel(hint, "Label", TranslationIds::DC_EXPLANATION_2_2,
                                        "Star every day to win the month's trophy", 36, false, palette::INK_2,
                                        TextAnchor::MiddleLeft);
   hintText->wrap = true;
@@ -160,7 +155,7 @@ MonthPanel* MakePage(Node* parent) {
   static constexpr const char* LETTERS[7] = {"S", "M", "T", "W", "T", "F", "S"};
   for (int i = 0; i < 7; ++i) {
     Node* letter = Place(page, "Weekday", {0.5f, 1}, {(static_cast<float>(i) - 3) * DAY, -446}, {DAY, 60});
-    Translated(letter, "Label", WEEKDAYS[i], LETTERS[i], 34, true, palette::INK_3);
+    game_ui::AddTranslatedLabel(letter, "Label", WEEKDAYS[i], LETTERS[i], 34, true, palette::INK_3);
   }
 
   Node* grid = Place(page, "Days", {0.5f, 1}, {0, -486}, {7 * DAY, 6 * DAY_STEP_Y}, {0.5f, 1});
@@ -187,7 +182,7 @@ engine::Template<DailyChallengesMenuUI> CalendarPopup() {
     auto* group = card->AddComponent<engine::FadeGroup>();
 
     Node* title = Place(card, "Title", {0, 1}, {54, -104}, {700, 90}, {0, 0.5f});
-    Translated(title, "Label", TranslationIds::DCHALLENGE, "Daily challenge", 64, true, palette::INK,
+    game_ui::AddTranslatedLabel(title, "Label", TranslationIds::DCHALLENGE, "Daily challenge", 64, true, palette::INK,
                TextAnchor::MiddleLeft);
     engine::Button* close = game_ui::RoundButton(card, "CloseButton", {1, 1}, {-96, -96}, 132, "icon-close");
 
@@ -280,7 +275,7 @@ engine::Template<TrophyScreen> TrophyScreenTemplate() {
 
     engine::Button* back = game_ui::RoundButton(screen, "BackButton", {0, 1}, {113, -179}, 132, "icon-back");
     Node* title = Place(screen, "Title", {0.5f, 1}, {0, -179}, {700, 90});
-    Translated(title, "Label", "trophies", "Trophies", 64, true, palette::INK);
+    game_ui::AddTranslatedLabel(title, "Label", "trophies", "Trophies", 64, true, palette::INK);
 
     Node* view = Place(screen, "List", {0.5f, 1}, {0, -300}, {engine::REFERENCE_WIDTH, 1580}, {0.5f, 1});
     AddImage(view, nullptr, Color::Clear(), true);
@@ -305,7 +300,7 @@ engine::Template<TrophyScreen> TrophyScreenTemplate() {
     AddImage(disc, Sprite("shape-circle"), palette::TEAL_WASH);
     AddIcon(disc, "Icon", "icon-trophy", 140, palette::TEAL);
     Node* text = Place(none, "Text", {0.5f, 0}, {0, 90}, {860, 160});
-    Translated(text, "Label", TranslationIds::DC_EXPLANATION_2_2, "Star every day of a month to win its trophy", 44,
+    game_ui::AddTranslatedLabel(text, "Label", TranslationIds::DC_EXPLANATION_2_2, "Star every day of a month to win its trophy", 44,
                false, palette::INK_2)
         ->wrap = true;
     none->SetActive(false);
@@ -347,9 +342,9 @@ Result MakeResult(Node* parent, const char* name, std::string_view titleId, cons
   Node* pictureNode = Place(disc, "Picture", {0.5f, 0.5f}, {0, 0}, {220, 220});
   out.picture = AddImage(pictureNode, picture.empty() ? nullptr : Sprite(picture));
   out.picture->preserveAspect = true;
-  Translated(Place(n, "Title", {0.5f, 1}, {0, -430}, {860, 90}), "Label", titleId, title, 64, true, palette::INK);
+  game_ui::AddTranslatedLabel(Place(n, "Title", {0.5f, 1}, {0, -430}, {860, 90}), "Label", titleId, title, 64, true, palette::INK);
   engine::Label* bodyText =
-      Translated(Place(n, "Body", {0.5f, 1}, {0, -540}, {820, 120}), "Label", bodyId, body, 44, false, palette::INK_2);
+      game_ui::AddTranslatedLabel(Place(n, "Body", {0.5f, 1}, {0, -540}, {820, 120}), "Label", bodyId, body, 44, false, palette::INK_2);
   bodyText->wrap = true;
   out.primary = game_ui::PillButton(n, "Primary", {0.5f, 0}, {0, 250}, {864, 152}, game_ui::PillKind::Primary, primary,
                                     icon);
@@ -412,12 +407,12 @@ DailyChallengeIntroduction* BuildIntroduction(Node* parent) {
   Node* disc = Place(card, "Disc", {0.5f, 1}, {0, -190}, {220, 220});
   AddImage(disc, Sprite("shape-circle"), palette::TEAL_WASH);
   AddIcon(disc, "Icon", "icon-calendar", 130, palette::TEAL);
-  Translated(Place(card, "Title", {0.5f, 1}, {0, -380}, {860, 90}), "Label", TranslationIds::DC_EXPLANATION_1,
+  game_ui::AddTranslatedLabel(Place(card, "Title", {0.5f, 1}, {0, -380}, {860, 90}), "Label", TranslationIds::DC_EXPLANATION_1,
              "A new puzzle every day", 60, true, palette::INK);
   const std::string_view lines[] = {TranslationIds::DC_EXPLANATION_2_1, TranslationIds::DC_EXPLANATION_2_2,
                                     TranslationIds::DC_EXPLANATION_2_3};
   for (int i = 0; i < 3; ++i) {
-    engine::Label* text = Translated(Place(card, "Line", {0.5f, 1}, {0, -490 - 100.f * static_cast<float>(i)}, {820, 96}),
+    engine::Label* text = game_ui::AddTranslatedLabel(Place(card, "Line", {0.5f, 1}, {0, -490 - 100.f * static_cast<float>(i)}, {820, 96}),
                                      "Label", lines[i], "", 40, false, palette::INK_2);
     text->wrap = true;
   }

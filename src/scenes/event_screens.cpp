@@ -57,11 +57,6 @@ constexpr float PAINTING = 640;
 constexpr float POSTCARD_GAP = 40;
 constexpr float ICON_DISC = 170;
 
-engine::Label* Translated(Node* parent, const char* name, std::string_view id, const std::string& english, float size,
-                          bool bold, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  return game_ui::Translate(AddLabel(parent, name, english, size, bold, color, alignment), id);
-}
-
 std::string WithValue(std::string_view id, const std::string& value) {
   std::string text = TranslationManager::GetText(id);
   if (auto at = text.find('$'); at != std::string::npos) text.replace(at, 1, value);
@@ -165,11 +160,11 @@ engine::Template<NonogramEventPopup> EntryPopupTemplate() {
     engine::Label* title = AddLabel(Place(card, "Title", {0.5f, 1}, {0, -365}, {860, 90}), "Text", "", 64, true, palette::INK);
     engine::Label* body = AddLabel(Place(card, "Body", {0.5f, 1}, {0, -470}, {820, 120}), "Text", "", 44, false, palette::INK_2);
     body->wrap = true;
-    Translated(Place(card, "Overline", {0, 1}, {78, -600}, {600, 48}, {0, 0.5f}), "Text", "event-rewards", "REWARDS", 32,
+    game_ui::AddTranslatedLabel(Place(card, "Overline", {0, 1}, {78, -600}, {600, 48}, {0, 0.5f}), "Text", "event-rewards", "REWARDS", 32,
                true, palette::INK_3, TextAnchor::MiddleLeft);
     Node* list = Place(card, "Postcards", {0.5f, 1}, {0, -640}, {864, 480}, {0.5f, 1});
     AddImage(list, Sliced("shape-rounded-48", 48, 48, 48, 48), palette::PAPER);
-    // The totals, for screen readers and the spec'd text; the rows show them per postcard.
+    // The totals, for screen readers and the entry's own text; the rows show them per postcard.
     engine::Label* rewards = AddLabel(Place(card, "RewardsText", {0.5f, 1}, {0, -1140}, {820, 10}), "Text", "", 32, false,
                                       palette::INK_3);
     rewards->node()->SetActive(false);
@@ -321,7 +316,7 @@ engine::Template<NonogramEventsUI> EventScreenTemplate() {
 
     engine::Button* back = game_ui::RoundButton(root, "CloseButton", {0, 1}, {48 + 66, -180}, 132, "icon-back");
     engine::Label* title = AddLabel(Place(root, "Title", {0.5f, 1}, {0, -310}, {960, 100}), "Text", "", 72, true, palette::INK);
-    Translated(Place(root, "Subtitle", {0.5f, 1}, {0, -376}, {960, 60}), "Text", "event-subtitle",
+    game_ui::AddTranslatedLabel(Place(root, "Subtitle", {0.5f, 1}, {0, -376}, {960, 60}), "Text", "event-subtitle",
                "Solve every level to uncover the postcards", 40, false, palette::INK_2);
 
     Node* viewport = Node::Create("Postcards", root);
@@ -371,7 +366,7 @@ engine::Template<NonogramEventsUI> EventScreenTemplate() {
       const float hintWidth = 96 + 24.f * static_cast<float>(Thousands(hints).size());
       constexpr float LABEL = 330, GAP = 24;
       const float start = -(LABEL + GAP + coinWidth + 16 + hintWidth) / 2;
-      Translated(Place(r, "Label", {0.5f, 0.5f}, {start + LABEL / 2, 0}, {LABEL, 60}), "Text", "postcard-reward",
+      game_ui::AddTranslatedLabel(Place(r, "Label", {0.5f, 0.5f}, {start + LABEL / 2, 0}, {LABEL, 60}), "Text", "postcard-reward",
                  "Postcard reward", 40, false, palette::INK_2, TextAnchor::MiddleRight);
       RewardChip(r, "Coins", {0.5f, 0.5f}, {start + LABEL + GAP + coinWidth / 2, 0}, true, coins);
       RewardChip(r, "Hints", {0.5f, 0.5f}, {start + LABEL + GAP + coinWidth + 16 + hintWidth / 2, 0}, false, hints);
@@ -401,7 +396,7 @@ EventRewardUI* RewardCard(Node* parent, const char* name, Vector2 position, bool
   }
   engine::Label* amount = AddLabel(Place(n, "Amount", {0, 0.5f}, {180, 24}, {260, 70}, {0, 0.5f}), "Text", "", 52, true,
                                    palette::INK, TextAnchor::MiddleLeft);
-  Translated(Place(n, "Caption", {0, 0.5f}, {180, -36}, {260, 48}, {0, 0.5f}), "Text", coins ? "coins" : "hints",
+  game_ui::AddTranslatedLabel(Place(n, "Caption", {0, 0.5f}, {180, -36}, {260, 48}, {0, 0.5f}), "Text", coins ? "coins" : "hints",
              coins ? "Coins" : "Hints", 36, false, palette::INK_2, TextAnchor::MiddleLeft);
   auto* claim = n->AddComponent<engine::Button>();
   claim->transition = engine::Selectable::Transition::None;
@@ -434,7 +429,7 @@ engine::Template<EventEndGameUI> EndGameTemplate() {
     levelPart->rect.Stretch();
     levelPart->SetActive(false);
     auto* levelLook = levelPart->AddComponent<engine::FadeGroup>();
-    Translated(Place(levelPart, "Title", {0.5f, 1}, {0, -200}, {960, 100}), "Text", "well-done", "Well done!", 72, true,
+    game_ui::AddTranslatedLabel(Place(levelPart, "Title", {0.5f, 1}, {0, -200}, {960, 100}), "Text", "well-done", "Well done!", 72, true,
                palette::INK);
     Node* frame = Place(levelPart, "Painting", {0.5f, 1}, {0, -300 - 380}, {760, 760});
     game_ui::ShapedPicture(frame, "Card", Sliced("panel-card", 112, 102, 112, 122), game_ui::RAISED);
@@ -457,9 +452,9 @@ engine::Template<EventEndGameUI> EndGameTemplate() {
     auto* stageLook = stagePart->AddComponent<engine::FadeGroup>();
     stageLook->alpha = 0;
     stageLook->blocksRaycasts = false;
-    Translated(Place(stagePart, "Title", {0.5f, 1}, {0, -200}, {960, 100}), "Text", "stage-complete", "Stage complete",
+    game_ui::AddTranslatedLabel(Place(stagePart, "Title", {0.5f, 1}, {0, -200}, {960, 100}), "Text", "stage-complete", "Stage complete",
                72, true, palette::INK);
-    Translated(Place(stagePart, "Subtitle", {0.5f, 1}, {0, -280}, {960, 60}), "Text", "postcard-uncovered",
+    game_ui::AddTranslatedLabel(Place(stagePart, "Subtitle", {0.5f, 1}, {0, -280}, {960, 60}), "Text", "postcard-uncovered",
                "A postcard is uncovered", 40, false, palette::INK_2);
     Node* card = Place(stagePart, "Postcard", {0.5f, 1}, {0, -360 - 380}, {620, 740});
     game_ui::ShapedPicture(card, "Card", Sliced("panel-card", 112, 102, 112, 122), game_ui::RAISED);

@@ -193,4 +193,10 @@ Node* PopupCard(Node* root, engine::Vector2 size, engine::Vector2 position, bool
   return card;
 }
 
+engine::Label* AddTranslatedLabel(engine::Node* parent, const char* name, std::string_view id,
+                                  const std::string& english, float size, bool bold, engine::Color color,
+                                  engine::TextAnchor alignment) {
+  return Translate(AddLabel(parent, name, english, size, bold, color, alignment), id);
+}
+
 }  // namespace game_ui

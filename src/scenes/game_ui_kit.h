@@ -69,6 +69,10 @@ engine::Label* LabelOn(engine::Node* node, std::string text, float size, bool bo
 engine::Label* TranslatedLabelOn(engine::Node* node, std::string_view id, float size, bool bold, engine::Color color);
 // The label shows the text of `id` in the player's language (kept when the id is missing).
 engine::Label* Translate(engine::Label* label, std::string_view id);
+// A label that shows `english` until the table's text for `id` replaces it.
+engine::Label* AddTranslatedLabel(engine::Node* parent, const char* name, std::string_view id,
+                                  const std::string& english, float size, bool bold, engine::Color color,
+                                  engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // The caption label of a pill button.
 engine::Label* Caption(engine::Button* button);
 
