@@ -23,6 +23,7 @@
 #include "ui/external_link.h"
 #include "ui/settings_toggle.h"
 #include "ui/toggle_animation_trigger.h"
+#include "services/service_settings.h"
 
 namespace settings_screen {
 
@@ -46,12 +47,14 @@ constexpr float SWITCH_TIME = 0.16f;
 // The game's version as the store lists it.
 constexpr const char* VERSION = "1.0.0";
 
+// The addresses come from the service settings (environment, data folder, shipped file)
+// unless a caller set its own.
 std::function<std::string()>& PrivacyAddress() {
-  static std::function<std::string()> address;
+  static std::function<std::string()> address = [] { return ServiceSettings::Get(ServiceSettings::PRIVACY_URL); };
   return address;
 }
 std::function<std::string()>& TermsAddress() {
-  static std::function<std::string()> address;
+  static std::function<std::string()> address = [] { return ServiceSettings::Get(ServiceSettings::TERMS_URL); };
   return address;
 }
 
