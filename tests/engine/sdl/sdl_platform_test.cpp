@@ -117,6 +117,8 @@ TEST(SdlPlatformDisplay, AQuietlyChosenWindowlessDriverIsNoDisplay) {
 }
 
 // CI and the window tests ask for offscreen by name: that keeps working.
+// (The sanitizer preset leaves this one out: the offscreen driver's GL window
+// leaks inside the driver by the leak checker's count.)
 TEST(SdlPlatformDisplay, AnOffscreenDriverAskedForByNameOpensItsWindow) {
   ScopedEnvironment env{{"DISPLAY", nullptr},
                         {"WAYLAND_DISPLAY", nullptr},
