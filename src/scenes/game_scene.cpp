@@ -38,6 +38,7 @@
 #include "progress/result_image.h"
 #include "scenes/board_art.h"
 #include "scenes/board_templates.h"
+#include "scenes/house_advert_layout.h"
 #include "galleries/achievements_interface.h"
 #include "galleries/achievements_manager.h"
 #include "scenes/achievements_screens.h"
@@ -547,7 +548,11 @@ void Build() {
   StartServicesWithoutIntro();
 }
 
-void Register() { engine::SceneManager::Register(SCENE_NAME, Build); }
+void Register() {
+  engine::SceneManager::Register(SCENE_NAME, Build);
+  // The house adverts play over the game's screens, in the game's look.
+  house_advert_layout::Install();
+}
 
 bool Play(LevelDifficulty difficulty) {
   if (!LevelManager::Instance()) {

@@ -5,7 +5,10 @@
 //
 // It lives on its own canvas, above every game canvas, on a node that
 // survives scene changes, and runs on real time: a game that slows or stops
-// its clock does not stretch the advert.
+// its clock does not stretch the advert. This class decides what shows and
+// when; the widgets themselves are authored with the game's screens, which
+// install a layout at start.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +19,6 @@
 namespace engine {
 class Button;
 class FadeGroup;
-class Image;
 class Label;
 class Node;
 }  // namespace engine
@@ -33,6 +35,19 @@ struct HouseAdvertTexts {
   std::string earnedCaption = "Close the advert to collect it";
 };
 
+// What a layout hands back to the overlay to drive: the close button, the
+// texts that change, and the progress bar's fill, which grows from
+// emptyWidth to fullWidth as the advert plays.
+struct HouseAdvertWidgets {
+  engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Label> countdown;
+  engine::Ref<engine::Label> caption;
+  engine::Ref<engine::Label> note;
+  engine::Ref<engine::Node> progressFill;
+  float emptyWidth = 0;
+  float fullWidth = 0;
+};
+
 class HouseAdvertOverlay : public engine::Component {
  public:
   static constexpr std::string_view NODE_NAME = "HouseAdvert";
@@ -42,6 +57,12 @@ class HouseAdvertOverlay : public engine::Component {
   static constexpr float FADE_OUT_SECONDS = 0.16f;
 
   using Texts = HouseAdvertTexts;
+  // Builds the widgets under `root` (which already has the canvas and the fade).
+  using Layout = std::function<HouseAdvertWidgets(engine::Node* root, const Texts& texts)>;
+
+  // The layout every overlay made from now on is built with. Without one the
+  // advert still runs (countdown, reports) but shows nothing.
+  static void SetLayout(Layout layout);
 
   // A persistent node with the advert's widgets, hidden until Open.
   static HouseAdvertOverlay* Create(const Texts& texts = Texts());
@@ -62,8 +83,8 @@ class HouseAdvertOverlay : public engine::Component {
   // The player pressed close, with whether the advert was watched to the end.
   engine::Event<bool> onCloseClicked;
 
-  engine::Button* CloseButton() const { return closeButton_.Get(); }
-  engine::Label* CountdownLabel() const { return countdown_.Get(); }
+  engine::Button* CloseButton() const { return widgets_.closeButton.Get(); }
+  engine::Label* CountdownLabel() const { return widgets_.countdown.Get(); }
 
  protected:
   void Update() override;
@@ -74,11 +95,7 @@ class HouseAdvertOverlay : public engine::Component {
 
   Texts texts_;
   engine::Ref<engine::FadeGroup> fade_;
-  engine::Ref<engine::Button> closeButton_;
-  engine::Ref<engine::Label> countdown_;
-  engine::Ref<engine::Label> caption_;
-  engine::Ref<engine::Label> noteLabel_;
-  engine::Ref<engine::Node> progressFill_;
+  HouseAdvertWidgets widgets_;
   bool open_ = false;
   bool closing_ = false;
   bool watchedToEnd_ = false;

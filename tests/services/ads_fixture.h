@@ -13,6 +13,7 @@
 #include "engine/frame_loop.h"
 #include "engine/key_value_store.h"
 #include "engine/ui/button.h"
+#include "scenes/house_advert_layout.h"
 #include "services/ad_network.h"
 #include "services/ads.h"
 #include "services/ads_manager.h"
@@ -29,6 +30,7 @@ class AdsFixture : public ::testing::Test {
     engine::KeyValueStore::SetCurrent(engine::KeyValueStore::CreateInMemory());
     GameSettings::ResetInstance();
     GameSettings::SetMasterVolumeHook([](float) {});
+    house_advert_layout::Install();
     auto house = std::make_unique<HouseAdNetwork>(NetworkSettings());
     network = house.get();
     AdNetwork::SetCurrent(std::move(house));
