@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "app/options.h"
 #include "app/script_runner.h"
@@ -25,9 +27,10 @@
 
 using namespace engine;
 
-int main(int argc, char** argv) {
-  const auto processStart = std::chrono::steady_clock::now();
-  AppOptions options = ParseOptions(argc, argv);
+namespace {
+
+// Help and refused options end the run here, with the status to return.
+std::optional<int> AnswerWithoutStarting(const AppOptions& options) {
   if (options.showHelp) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -37,17 +40,24 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stderr);
     return 2;
   }
+  return std::nullopt;
+}
 
+// What the options set before anything starts: the audio drivers of a run
+// without a window, and the calendar day.
+void ApplyEarlyOptions(const AppOptions& options) {
   if (options.headless) {
     // No window and no speakers: OpenAL's null device, without probing ALSA.
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-
   if (!options.date.empty()) {
     if (auto day = GameClock::ParseDate(options.date)) GameClock::SetFixedDate(*day);
   }
+}
 
+// The player's data folder, with the log file and the store in it.
+void OpenDataFolder(const AppOptions& options) {
   std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -58,26 +68,32 @@ int main(int argc, char** argv) {
 
   // A damaged or unwritable store is handled inside (moved aside / in memory).
   KeyValueStore::SetCurrent(KeyValueStore::OpenFile(dataDir));
+}
 
-  std::unique_ptr<Platform> platform;
-  HeadlessPlatform* headless = nullptr;
+// The backend: headless into memory, or a real window. Empty (and logged)
+// when no window can be opened.
+std::unique_ptr<Platform> OpenPlatform(const AppOptions& options, HeadlessPlatform*& headless) {
+  headless = nullptr;
   if (options.headless) {
     auto h = std::make_unique<HeadlessPlatform>(options.width, options.height);
     headless = h.get();
-    platform = std::move(h);
-  } else {
-    auto window = std::make_unique<SdlPlatform>();
-    if (window->NoDisplay()) {
-      Log::Error("no display found: set DISPLAY, or run with --headless");
-      return 1;
-    }
-    if (!window->Valid()) {
-      Log::Error("No window could be opened; try --headless");
-      return 1;
-    }
-    platform = std::move(window);
+    return h;
   }
-  FrameLoop::Init(platform.get());
+  auto window = std::make_unique<SdlPlatform>();
+  if (window->NoDisplay()) {
+    Log::Error("no display found: set DISPLAY, or run with --headless");
+    return nullptr;
+  }
+  if (!window->Valid()) {
+    Log::Error("No window could be opened; try --headless");
+    return nullptr;
+  }
+  return window;
+}
+
+// The frame loop on that platform, and what lives outside every scene.
+void StartEngine(const AppOptions& options, Platform* platform) {
+  FrameLoop::Init(platform);
   // (After the platform: detection asks it for the locale.) The player's language: --language, else the one chosen before, else the device's.
   if (options.language.empty() || !LanguageChoice::Choose(options.language)) LanguageChoice::ApplyRemembered();
   UiDrawPass::Install();
@@ -87,7 +103,9 @@ int main(int argc, char** argv) {
   VibrationManager::Initialize();
   // Sounds hold still while the game is in the background.
   Application::onApplicationPause().Add([](bool paused) { AudioListener::SetPause(paused); });
+}
 
+void LoadFirstScene(const AppOptions& options) {
   RegisterAllScenes();
   // The intro starts the services and leads on; --play goes straight to a level.
   std::string firstScene = options.scene;
@@ -95,30 +113,59 @@ int main(int argc, char** argv) {
   SceneManager::LoadImmediate(firstScene);
   // --play starts a main-mode level at once, past the menu (automation and benchmarks).
   if (!options.play.empty()) game_scene::PlayFromCommandLine(options.play);
+}
 
-  // Start-up time is a feature: report when the first frame reaches the screen.
-  EventToken firstFrame = 0;
-  firstFrame = FrameLoop::onFrameEnd().Add([&] {
+// Start-up time is a feature: report when the first frame reaches the screen.
+void ReportFirstFrame(std::chrono::steady_clock::time_point processStart) {
+  static EventToken firstFrame = 0;
+  firstFrame = FrameLoop::onFrameEnd().Add([processStart] {
     if (FrameLoop::FramesDrawn() == 0) return;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
     Log::Info("First frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
     FrameLoop::onFrameEnd().Remove(firstFrame);
   });
+}
 
-  int exitCode = 0;
+// The script, a number of headless frames, or the window's loop; the exit status.
+int RunGame(const AppOptions& options, Platform* platform, HeadlessPlatform* headless) {
   if (!options.scriptPath.empty() && headless) {  // the options refuse a script without --headless
     ScriptRunner runner([headless](const InputEvent& e) { headless->InjectEvent(e); }, platform->ScreenSize());
     if (!runner.LoadFile(options.scriptPath) || !runner.Run()) {
       for (auto& e : runner.Errors()) std::fprintf(stderr, "nonogram: %s\n", e.c_str());
-      exitCode = 1;
+      return 1;
     }
-  } else if (options.headless) {
-    FrameLoop::RunFrames(options.frames >= 0 ? options.frames : 1);
-  } else {
-    exitCode = FrameLoop::Run();
+    return 0;
   }
+  if (options.headless) {
+    FrameLoop::RunFrames(options.frames >= 0 ? options.frames : 1);
+    return 0;
+  }
+  return FrameLoop::Run();
+}
+
+void Shutdown() {
   KeyValueStore::Current().Save();
   FrameLoop::Shutdown();
   Log::Info("nonogram stopped");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
+  const AppOptions options = ParseOptions(argc, argv);
+  if (auto status = AnswerWithoutStarting(options)) return *status;
+  ApplyEarlyOptions(options);
+  OpenDataFolder(options);
+
+  HeadlessPlatform* headless = nullptr;
+  std::unique_ptr<Platform> platform = OpenPlatform(options, headless);
+  if (!platform) return 1;
+  StartEngine(options, platform.get());
+  LoadFirstScene(options);
+  ReportFirstFrame(processStart);
+
+  const int exitCode = RunGame(options, platform.get(), headless);
+  Shutdown();
   return exitCode;
 }
