@@ -33,7 +33,8 @@ std::string_view HapticPulseName(HapticPulse pulse) {
 }
 
 void DesktopHapticsBackend::Pulse(HapticPulse pulse, bool fallBackToVibration) {
-  Log::Info("Haptic pulse: " + std::string(HapticPulseName(pulse)) +
+  // One line per tap: a debug line, which a release build does not write.
+  Log::Debug("Haptic pulse: " + std::string(HapticPulseName(pulse)) +
             (fallBackToVibration ? "" : " (no vibration fall-back)"));
 }
 

@@ -31,7 +31,7 @@ class HapticsBackend {
   virtual void SetImpactAmplitudes(int light, int medium, int heavy) = 0;
 };
 
-// Logs "Haptic pulse: <kind>" for each pulse.
+// Logs "Haptic pulse: <kind>" for each pulse, as a debug line.
 class DesktopHapticsBackend final : public HapticsBackend {
  public:
   void Pulse(HapticPulse pulse, bool fallBackToVibration) override;

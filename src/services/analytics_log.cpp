@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -27,7 +28,54 @@ std::mutex& FileMutex() {
   return mutex;
 }
 
+engine::FileLimit& Limit() {
+  static engine::FileLimit limit;
+  return limit;
+}
+
+// Paths whose rotation failed, so it is logged once; such a file may grow to
+// twice its limit and then takes no more lines.
+std::set<std::string>& Stuck() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+// Whether `bytes` more may be appended to `path`, rotating it first when full.
+bool MakeRoom(const std::string& path, std::uintmax_t bytes) {
+  const engine::FileLimit limit = Limit();
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || !engine::WouldPassLimit(size, bytes, limit)) return true;
+  const bool stuck = Stuck().contains(path);
+  if (stuck && size + bytes <= 2 * limit.maxBytes) return true;
+  std::string error;
+  if (engine::RotateFile(path, limit.keep, error)) {
+    if (!error.empty()) engine::Log::Warning("Analytics log rotation: " + error);
+    Stuck().erase(path);
+    return true;
+  }
+  if (!stuck) {
+    engine::Log::Warning("Analytics log not rotated (" + error + "); it grows to at most twice its limit");
+    Stuck().insert(path);
+    return true;
+  }
+  static std::set<std::string> reported;
+  if (reported.insert(path).second)
+    engine::Log::Error("Analytics log full and cannot be rotated; later events are not written to " + path);
+  return false;
+}
+
 }  // namespace
+
+void AnalyticsLog::SetFileLimit(engine::FileLimit limit) {
+  std::lock_guard lock(FileMutex());
+  Limit() = limit;
+}
+
+engine::FileLimit AnalyticsLog::CurrentFileLimit() {
+  std::lock_guard lock(FileMutex());
+  return Limit();
+}
 
 std::string AnalyticsLog::Path() { return engine::Application::persistentDataPath() + "/" + std::string(FILE_NAME); }
 
@@ -46,6 +94,7 @@ void AnalyticsLog::Write(std::string_view eventKey, const AnalyticsEvents::Param
   const std::string text = Line(eventKey, parameters) + "\n";
   const std::string path = Path();
   std::lock_guard lock(FileMutex());
+  if (!MakeRoom(path, text.size())) return;
   std::ofstream out(path, std::ios::binary | std::ios::app);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (out) return;

@@ -3,9 +3,11 @@
 //   {"time":"2026-01-31T18:04:05Z","event":"session_time","parameters":{"Time":"42"}}
 // appended to "analytics.jsonl" in the player's data folder. Names and values
 // are kept as given (text that is not valid UTF-8 has its bad bytes replaced).
+// The file is bounded: past about 1 MB it becomes "analytics.jsonl.1", and so on.
 #include <string>
 #include <string_view>
 
+#include "engine/file_rotation.h"
 #include "services/analytics_events.h"
 
 class AnalyticsLog {
@@ -18,4 +20,7 @@ class AnalyticsLog {
   static std::string Line(std::string_view eventKey, const AnalyticsEvents::Parameters& parameters);
   // The log file in the current data folder.
   static std::string Path();
+  // The size past which the file is rotated, and how many old copies stay.
+  static void SetFileLimit(engine::FileLimit limit);
+  static engine::FileLimit CurrentFileLimit();
 };

@@ -42,6 +42,7 @@ TEST(Haptics, TheDesktopBackendLogsEachPulseByName) {
     Haptics::Pulse(pulse);
     ASSERT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(capture.Lines()[0].text, line);
+    EXPECT_EQ(capture.Lines()[0].level, LogLevel::Debug);  // one per tap: not in a release build's log
   }
 }
 
