@@ -237,6 +237,9 @@ void LevelManager::CreateGenericGame(const std::shared_ptr<LevelImagesReference>
   state.section = currentGameMode == GameMode::Event ? PortraitSection::All : self->currentLevelSection;
   levelInPlay = true;
   ResumeStoredState(*self, *board);
+  // A paid section is stored from its start, in the start's transaction: left
+  // before the first guess (a quit, a crash), it continues without a second charge.
+  if (currentGameMode == GameMode::Default && !resumedLevel) StoreLevelInPlay();
   Ads::Interstitial::Show(self->loadingScreen, Ads::Interstitial::NEW_GAME, [] {
     GameManager::SetGameState(GameState::Playing);
     onStartGame.Raise();

@@ -231,7 +231,12 @@ TEST_F(ResumeScenarioTest, AStoredStateThatNoLongerFitsIsKeptAsideAndTheLevelSta
     EXPECT_TRUE(Squares(SquareFill::Square, /*guessed=*/true).empty()) << "the level starts fresh";
     EXPECT_TRUE(log.Contains("it is kept aside and the level starts fresh"));
     EXPECT_EQ(engine::KeyValueStore::Current().GetString(Prefs::DamagedKey(KEY)), damagedText);
-    EXPECT_FALSE(LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy));
+    // The fresh start is what is in play now, stored from its start.
+    const std::optional<LevelState> fresh = LevelStateStore::Find(GameMode::Default, LevelDifficulty::Easy);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->WellFormed());
+    EXPECT_NE(LevelStateStore::Encode(*fresh), damagedText);
+    EXPECT_EQ(fresh->lives, GameSettings::LivesPerLevel());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/level_state_store.h"
 #include "economy/coins_manager.h"
 #include "economy/popup_not_enough_coins.h"
 #include "engine/key_value_store.h"
@@ -77,6 +78,8 @@ TEST_F(LevelSelectorTest, ChargesThePriceOnlyWhenThePlayerHasItAndShowsWhatIsMis
   for (const PriceCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.coins) + " coins, " + LevelInfo::DifficultyName(c.difficulty));
     if (PopupNotEnoughCoins* old = OpenPopup()) Node::DestroyImmediate(old->node());
+    // Each case a new start: the section the case before left would continue free.
+    LevelStateStore::Clear(GameMode::Default, c.difficulty);
     GameSettings::SetCoins(c.coins);
     int starts = 0;
     HandlerGuard guard(LevelManager::onStartGame, [&] { ++starts; });
@@ -177,6 +180,28 @@ TEST_F(LevelSelectorTest, ALevelThatCannotStartIsNeverPaidFor) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nothing is charged"));
     EXPECT_EQ(engine::KeyValueStore::Current().GetString(LevelHistory::PREFS_COMPLETED_LEVELS, ""), before);
     EXPECT_NE(GameManager::GameState(), GameState::Playing);
+  }
+}
+
+// Left before its first guess (the game quit or killed), a paid section
+// continues from the menu's play: same painting and section, no second price.
+TEST_F(LevelSelectorTest, ASectionLeftBeforeItsFirstGuessContinuesWithoutASecondCharge) {
+  for (const LevelDifficulty difficulty : {LevelDifficulty::Easy, LevelDifficulty::Medium, LevelDifficulty::Hard}) {
+    SCOPED_TRACE(LevelInfo::DifficultyName(difficulty));
+    GameSettings::SetCoins(1000);
+    CountingStore& store = CountingStore::InstallOverCurrent();
+    ASSERT_TRUE(selector->StartGame(difficulty));
+    EXPECT_EQ(store.UnbatchedWrites(), 0);
+    EXPECT_GE(store.Writes("levels-in-play"), 1) << "stored with the price";
+    const int paid = GameSettings::Coins();
+    const int index = LevelManager::currentLevelInfo.index();
+    const PortraitSection section = manager->currentLevelSection;
+    EXPECT_TRUE(LevelManager::HasLevelInPlay(difficulty));
+    ASSERT_TRUE(selector->StartGame(difficulty));
+    EXPECT_EQ(GameSettings::Coins(), paid);
+    EXPECT_EQ(LevelManager::currentLevelInfo.index(), index);
+    EXPECT_EQ(manager->currentLevelSection, section);
+    FrameLoop::RunFrame();
   }
 }
 
