@@ -5,7 +5,6 @@
 #include <string>
 
 #include "economy/prefs.h"
-#include "economy/remote_config.h"
 #include "engine/audio.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -21,10 +20,6 @@ GameSettings::MasterVolumeHook& VolumeHook() {
   static GameSettings::MasterVolumeHook hook;
   return hook;
 }
-
-// The remote tuning hooks itself up when the game starts; living here makes
-// sure it is linked in wherever the settings are.
-[[maybe_unused]] const bool remoteTuningHooked = (RemoteConfig::Init(), true);
 
 }  // namespace
 

@@ -19,8 +19,9 @@ class RemoteConfig {
 
   static constexpr std::string_view PRIVACY_SCREEN_ENABLED = "privacy_screen_enabled";
 
-  // Runs by itself when the game starts (once; later calls do nothing): adds
-  // GetConfigData to RemoteConfigManager's OnConfigLoaded.
+  // The intro and the game scene call it before the services start (once;
+  // later calls do nothing): adds GetConfigData to RemoteConfigManager's
+  // OnConfigLoaded.
   static void Init();
   static void GetConfigData();
 

@@ -10,11 +10,17 @@
 #include "economy/counting_store.h"
 #include "economy/fresh_store.h"
 #include "services/remote_config_manager.h"
+#include "services/sdk_initializer.h"
 
 namespace {
 
 class RemoteConfigTest : public FreshStoreTest {
  protected:
+  void SetUp() override {
+    FreshStoreTest::SetUp();
+    // The game's start-up hooks the tuning up (once per process).
+    RemoteConfig::Init();
+  }
   void TearDown() override {
     std::filesystem::remove(OverridePath());
     FreshStoreTest::TearDown();
@@ -76,6 +82,7 @@ TEST_F(RemoteConfigTest, LaterLoadsNeverGrantAgain) {
 
   // And across a restart, from the stored balance.
   GameSettings::ResetInstance();
+  SDKInitializer::Reset();  // a client started afresh is started by a fresh start-up
   RemoteConfigManager::Reset();
   RemoteConfigManager::Init();
   EXPECT_EQ(GameSettings::Coins(), 0);
@@ -191,6 +198,7 @@ TEST_F(RemoteConfigTest, ValuesOutsideTheirRangesAreRefusedAndTheHeldValueStays)
       refused += line.text.find(std::string("\"") + c.key + "\"") != std::string::npos &&
                  line.text.find("is outside") != std::string::npos;
     EXPECT_EQ(refused, 1u);
+    SDKInitializer::Reset();  // a client started afresh is started by a fresh start-up
     RemoteConfigManager::Reset();
   }
   ServeOnly(R"({"lives_per_level": 10, "price_gameEasy": 0})");
@@ -258,6 +266,7 @@ TEST_F(RemoteConfigTest, RemoteWritesNeitherStoreNorAnnounceUntilTheEnd) {
   for (const auto& c : cases) {
     CountingStore& store = CountingStore::Install();
     GameSettings::ResetInstance();
+    SDKInitializer::Reset();  // a client started afresh is started by a fresh start-up
     RemoteConfigManager::Reset();
     if (c.storedCoins != -1) GameSettings::SetCoins(c.storedCoins);
     ServeOnly(R"({"gallery_price": 150, "lives_per_level": 5, "privacy_screen_enabled": true})");
