@@ -164,6 +164,14 @@ void GalleriesManager::BuildView(int32_t firstRoom) {
     return;
   }
   galleryInstance = view;
+  // Through the manager of the moment: the view may outlive this one.
+  view->closeGallery = [] {
+    if (GalleriesManager* manager = Instance()) manager->CloseGallery();
+  };
+  view->purchaseRoom = [] {
+    GalleriesManager* manager = Instance();
+    return !manager || manager->PurchaseGallery();
+  };
   pending_.clear();
   for (size_t i = 0; i < acquiredGalleries.size(); ++i) {
     GalleryRoom* room = view->AddGalleryRoom(acquiredGalleries[i]);

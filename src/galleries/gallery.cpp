@@ -9,7 +9,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "galleries/asset_loader.h"
-#include "galleries/galleries_manager.h"
 #include "galleries/gallery_room.h"
 #include "services/rewarded_offers.h"
 #include "ui/scroll_rect_snap.h"
@@ -32,8 +31,8 @@ void Gallery::Bind() {
   if (engine::Button* b = purchaseNewGalleryButton.Get()) b->onClick.Add([self] {
     if (Gallery* me = self.Get()) me->OnPurchaseNewGallery();
   });
-  if (engine::Button* b = backButton.Get()) b->onClick.Add([] {
-    if (GalleriesManager* manager = GalleriesManager::Instance()) manager->CloseGallery();
+  if (engine::Button* b = backButton.Get()) b->onClick.Add([self] {
+    if (Gallery* me = self.Get(); me && me->closeGallery) me->closeGallery();
   });
   if (engine::Button* b = seeAdsButton.Get()) b->onClick.Add([self] {
     if (Gallery* me = self.Get()) me->SeeAds();
@@ -45,9 +44,7 @@ void Gallery::OnDestroy() {
 }
 
 void Gallery::OnPurchaseNewGallery() {
-  GalleriesManager* manager = GalleriesManager::Instance();
-  if (!manager) return;
-  if (manager->PurchaseGallery()) return;
+  if (!purchaseRoom || purchaseRoom()) return;
   onNotEnoughCoins.Raise(GameSettings::GalleryPrice() - std::max(0, GameSettings::Coins()));
 }
 

@@ -2,7 +2,7 @@
 // The gallery view: the rooms as pages of a snapping view, the buttons to
 // leave, to buy a room and to earn one with an advert, and the panel that
 // appears on the last room once it is full. GalleriesManager opens and
-// closes it and tells it what to show.
+// closes it, tells it what to show, and sets its two hooks.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +50,11 @@ class Gallery : public engine::Component {
 
   // Raised with the missing coins when the new-room button finds too few.
   engine::Event<int> onNotEnoughCoins;
+
+  // The back button's way out.
+  std::function<void()> closeGallery;
+  // The new-room button's purchase; false exactly when the coins fall short.
+  std::function<bool()> purchaseRoom;
 
   void SeeAds();
   // A new room page with `background` and no paintings, appended to `rooms`.
