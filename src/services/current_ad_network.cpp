@@ -1,5 +1,6 @@
+// Which ad network serves: the one set, else the house network. Apart from
+// the interface so that the interface does not lean on one implementation.
 #include "services/ad_network.h"
-
 #include "services/house_ad_network.h"
 
 namespace {
