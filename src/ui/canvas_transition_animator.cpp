@@ -4,7 +4,6 @@
 
 #include "engine/node.h"
 #include "engine/time.h"
-#include "ui/canvas_transition_root.h"
 
 using engine::Ref;
 using engine::Routine;
@@ -16,10 +15,6 @@ engine::FadeGroup* CanvasTransitionAnimator::Group() {
   }
   return canvasGroup.Get();
 }
-
-CanvasTransitionRoot* CanvasTransitionAnimator::RootParent() const { return rootParent.Get(); }
-
-void CanvasTransitionAnimator::SetRootParent(CanvasTransitionRoot* root) { rootParent = root; }
 
 void CanvasTransitionAnimator::Awake() { Group(); }
 

@@ -11,6 +11,7 @@
 // of no length (or a kind other than Fade) jumps to its end, so a shown
 // screen is never left invisible.
 #include <cstdint>
+#include <utility>
 
 #include "engine/component.h"
 #include "engine/event.h"
@@ -32,9 +33,10 @@ class CanvasTransitionAnimator : public engine::Component {
   engine::Event<> onEnable;
   engine::Event<> onDisable;
 
-  CanvasTransitionRoot* RootParent() const;
-  void SetRootParent(CanvasTransitionRoot* root);
-  void SetParent(CanvasTransitionRoot* root) { SetRootParent(root); }
+  // The root that switches this screen (a handle, so this file needs only its name).
+  CanvasTransitionRoot* RootParent() const { return rootParent.Get(); }
+  void SetRootParent(engine::Ref<CanvasTransitionRoot> root) { rootParent = std::move(root); }
+  void SetParent(engine::Ref<CanvasTransitionRoot> root) { SetRootParent(std::move(root)); }
 
   // Activates an inactive screen (its enable hook fades it in). A screen
   // that is still fading out is brought back instead of left to vanish.
