@@ -1,16 +1,13 @@
 #pragma once
 // The player's own choice of language, over the device's: from --language
 // or the settings screen, applied to both translation tables, the CJK glyph
-// forms and the labels showing, and remembered for the next runs.
+// forms and the labels showing, and remembered for the next runs (the
+// localization manager applies it again after each detection).
 #include <optional>
 #include <string>
 #include <string_view>
 
-struct LocalizationKeys {
-  // Text: the code of the language the player chose ("de", "pt-BR"); absent
-  // while the device's language is followed.
-  static constexpr std::string_view PREFS_LANGUAGE = "language";
-};
+#include "localization/localization_manager.h"
 
 class LanguageChoice {
  public:
@@ -19,8 +16,8 @@ class LanguageChoice {
   static bool Choose(std::string_view code);
   // The stored choice, applied again (after a detection); false when there is
   // none or it is not one of the twenty (logged, and left stored).
-  static bool ApplyRemembered();
-  static std::optional<std::string> Remembered();
+  static bool ApplyRemembered() { return LocalizationManager::ApplyRememberedChoice(); }
+  static std::optional<std::string> Remembered() { return LocalizationManager::RememberedChoice(); }
   // The code in use now (the translation table's column).
   static std::string Current();
 };

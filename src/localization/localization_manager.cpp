@@ -4,10 +4,11 @@
 #include <cctype>
 
 #include "engine/application.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/text/text_renderer.h"
-#include "localization/language_choice.h"
 #include "localization/localization_table.h"
+#include "localization/translation_manager.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void LocalizationManager::Awake() {
   tableChanged = LocalizationTable::onChanged.Subscribe([] { LanguageChanged(); });
   SetLanguage(FromSystemLanguageToDefinedLanguage());
   // The player's own choice, when there is one, wins over the device.
-  LanguageChoice::ApplyRemembered();
+  ApplyRememberedChoice();
   initialized = true;
 }
 
@@ -50,6 +51,30 @@ void LocalizationManager::SetLanguage(Languages language) {
   // Chinese, Japanese and Korean share ideographs but not their glyph forms.
   engine::TextRenderer::Shared().SetDefaultLanguage(std::string(Code(language)));
   LocalizationTable::SetLanguage(Name(language));
+}
+
+bool LocalizationManager::ApplyCode(std::string_view code) {
+  const std::optional<Languages> language = FromCode(code);
+  if (!language || TranslationManager::FindLanguage(Code(*language)) < 0) return false;
+  SetLanguage(*language);
+  TranslationManager::SetLanguage(Code(*language));
+  return true;
+}
+
+std::optional<std::string> LocalizationManager::RememberedChoice() {
+  engine::KeyValueStore& store = engine::KeyValueStore::Current();
+  if (!store.HasKey(LocalizationKeys::PREFS_LANGUAGE)) return std::nullopt;
+  return store.GetString(LocalizationKeys::PREFS_LANGUAGE);
+}
+
+bool LocalizationManager::ApplyRememberedChoice() {
+  const std::optional<std::string> code = RememberedChoice();
+  if (!code) return false;
+  if (ApplyCode(*code)) return true;
+  // Kept as it is: a later version may know the language again.
+  engine::Log::Warning(std::string(TranslationManager::logID) + "The stored language \"" + *code +
+                       "\" is not one of the game's; the device's language is used");
+  return false;
 }
 
 std::string LocalizationManager::Localize(std::string_view key) { return LocalizationTable::Get(key); }

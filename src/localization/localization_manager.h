@@ -17,6 +17,12 @@
 #include "engine/event.h"
 #include "helpers/singleton.h"
 
+struct LocalizationKeys {
+  // Text: the code of the language the player chose ("de", "pt-BR"); absent
+  // while the device's language is followed.
+  static constexpr std::string_view PREFS_LANGUAGE = "language";
+};
+
 class LocalizationManager : public Singleton<LocalizationManager> {
  public:
   enum class Languages : int32_t {
@@ -56,6 +62,16 @@ class LocalizationManager : public Singleton<LocalizationManager> {
   static std::optional<Languages> FromCode(std::string_view code);
   static std::string_view Name(Languages language) { return LanguagesName[static_cast<size_t>(language)]; }
   static std::string_view Code(Languages language) { return LanguageCode[static_cast<size_t>(language)]; }
+
+  // Both translation tables (the second one also picks the fonts and the CJK
+  // glyph forms) in the language of `code`; false, nothing changed, for a
+  // code outside the twenty.
+  static bool ApplyCode(std::string_view code);
+  // The player's stored choice (LanguageChoice), if any.
+  static std::optional<std::string> RememberedChoice();
+  // That choice applied again, over the detection; false when there is none
+  // or it is not one of the twenty (logged, and left stored).
+  static bool ApplyRememberedChoice();
 
   // Forgets the set-up (tests).
   static void Reset();
