@@ -1,14 +1,14 @@
 #pragma once
 // The one entry point through which game code reports named events, and
 // every event name the game sends.
-#include <map>
 #include <string>
 #include <string_view>
 
+#include "services/analytics_parameters.h"
+
 class AnalyticsEvents {
  public:
-  // Text parameters, name -> value.
-  using Parameters = std::map<std::string, std::string, std::less<>>;
+  using Parameters = AnalyticsParameters;
 
   enum class Event {
     GameStart = 0,

@@ -79,7 +79,7 @@ engine::FileLimit AnalyticsLog::CurrentFileLimit() {
 
 std::string AnalyticsLog::Path() { return engine::Application::persistentDataPath() + "/" + std::string(FILE_NAME); }
 
-std::string AnalyticsLog::Line(std::string_view eventKey, const AnalyticsEvents::Parameters& parameters) {
+std::string AnalyticsLog::Line(std::string_view eventKey, const AnalyticsParameters& parameters) {
   nlohmann::ordered_json line;
   line["time"] = UtcNow();
   line["event"] = std::string(eventKey);
@@ -90,7 +90,7 @@ std::string AnalyticsLog::Line(std::string_view eventKey, const AnalyticsEvents:
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void AnalyticsLog::Write(std::string_view eventKey, const AnalyticsEvents::Parameters& parameters) {
+void AnalyticsLog::Write(std::string_view eventKey, const AnalyticsParameters& parameters) {
   const std::string text = Line(eventKey, parameters) + "\n";
   const std::string path = Path();
   std::lock_guard lock(FileMutex());

@@ -8,16 +8,16 @@
 #include <string_view>
 
 #include "engine/file_rotation.h"
-#include "services/analytics_events.h"
+#include "services/analytics_parameters.h"
 
 class AnalyticsLog {
  public:
   static constexpr std::string_view FILE_NAME = "analytics.jsonl";
 
   // Appends one line; a file that cannot be written is logged once and skipped.
-  static void Write(std::string_view eventKey, const AnalyticsEvents::Parameters& parameters);
+  static void Write(std::string_view eventKey, const AnalyticsParameters& parameters);
   // The line Write appends, without its newline.
-  static std::string Line(std::string_view eventKey, const AnalyticsEvents::Parameters& parameters);
+  static std::string Line(std::string_view eventKey, const AnalyticsParameters& parameters);
   // The log file in the current data folder.
   static std::string Path();
   // The size past which the file is rotated, and how many old copies stay.

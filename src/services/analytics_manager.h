@@ -6,19 +6,22 @@
 // service. It also reports the time spent in the current scene when the game
 // is paused, and once per start the retention event "D" + day bucket.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "helpers/game_clock.h"
-#include "services/analytics_events.h"
+#include "services/analytics_parameters.h"
 
 class AnalyticsManager {
  public:
-  using Parameters = AnalyticsEvents::Parameters;
+  using Parameters = AnalyticsParameters;
 
   // Whether events go to the social SDK and to the cloud platform.
   static inline bool SendToSocial = true;
   static inline bool SendToCloud = true;
+  // Whether the cloud platform has started; the start-up sets it. Unset: not yet.
+  static inline std::function<bool()> cloudReady;
 
   // Day buckets of the retention event.
   static constexpr std::array<int, 22> RententionSteps = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,

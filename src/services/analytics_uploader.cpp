@@ -13,7 +13,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/net/http_client.h"
-#include "services/attribution_service.h"
+#include "services/install_id.h"
 #include "services/service_keys.h"
 #include "services/service_settings.h"
 
@@ -128,7 +128,7 @@ std::string AnalyticsUploader::QueuePath() {
 }
 
 void AnalyticsUploader::Enqueue(std::string_view service, std::string_view eventName,
-                                const AnalyticsEvents::Parameters& parameters) {
+                                const AnalyticsParameters& parameters) {
   if (ServiceSettings::Get(ServiceSettings::ANALYTICS_URL).empty() || !Consented()) return;
   Load();
   State& s = S();
@@ -166,7 +166,7 @@ void AnalyticsUploader::Flush() {
   if (s.lines.empty()) return;
   const size_t count = std::min(s.lines.size(), BATCH_SIZE);
   Json batch;
-  batch["install_id"] = AttributionService::GetInstallId();
+  batch["install_id"] = InstallId::Get();
   Json events = Json::array();
   for (size_t i = 0; i < count; ++i) events.push_back(Json::parse(s.lines[i], nullptr, false));
   batch["events"] = std::move(events);

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/analytics_events.h"
+#include "services/analytics_parameters.h"
 
 class AnalyticsUploader {
  public:
@@ -33,7 +33,7 @@ class AnalyticsUploader {
 
   // Queues one event for `service` (ANALYTICS or ATTRIBUTION) and sends when due.
   static void Enqueue(std::string_view service, std::string_view eventName,
-                      const AnalyticsEvents::Parameters& parameters);
+                      const AnalyticsParameters& parameters);
   // Sends the oldest batch now unless a send is in flight or nothing may go.
   static void Flush();
 

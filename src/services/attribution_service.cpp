@@ -1,9 +1,7 @@
 #include "services/attribution_service.h"
 
 #include <cstdlib>
-#include <random>
 
-#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "services/analytics_uploader.h"
 
@@ -18,23 +16,6 @@ struct State {
 State& S() {
   static State state;
   return state;
-}
-
-bool IsInstallId(const std::string& text) {
-  if (text.size() != 32) return false;
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
-
-std::string NewInstallId() {
-  // Not the game's seedable generator: headless runs seed that one, and two
-  // installs must never share an id.
-  std::random_device device;
-  std::uniform_int_distribution<int> digit(0, 15);
-  std::string id;
-  for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[digit(device)];
-  return id;
 }
 
 std::string Setting(std::string_view name) {
@@ -67,19 +48,7 @@ void AttributionService::Start() {
 
 bool AttributionService::IsInitialized() { return S().started; }
 
-std::string AttributionService::GetInstallId() {
-  auto& store = engine::KeyValueStore::Current();
-  if (store.HasKey(INSTALL_ID_KEY)) {
-    std::string id = store.GetString(INSTALL_ID_KEY);
-    if (IsInstallId(id)) return id;
-    engine::Log::Warning("Stored install id is damaged; a new one is made");
-  }
-  std::string id = NewInstallId();
-  store.SetString(INSTALL_ID_KEY, id);
-  return id;
-}
-
-void AttributionService::SendEvent(std::string_view eventName, const AnalyticsEvents::Parameters& parameters) {
+void AttributionService::SendEvent(std::string_view eventName, const AnalyticsParameters& parameters) {
   AnalyticsUploader::Enqueue(AnalyticsUploader::ATTRIBUTION, eventName, parameters);
 }
 
