@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/sdk_initializer.h"
+#include "services/base_initializer.h"
 
 class AdNetworkInitializer : public BaseInitializer {
  public:

@@ -10,7 +10,6 @@
 #include "services/attribution_service.h"
 #include "services/local_saved.h"
 #include "services/sdk_constants.h"
-#include "services/sdk_initializer.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void AnalyticsManager::SendEvent(std::string_view eventKey, const Parameters& pa
   // Every event is kept locally, whatever the outside services make of it.
   AnalyticsLog::Write(eventKey, parameters);
   // The social SDK is local on this platform and takes no app events.
-  if (SendToCloud && SDKInitializer::CloudInitializationStatus().initialized)
+  if (SendToCloud && cloudReady && cloudReady())
     AnalyticsUploader::Enqueue(AnalyticsUploader::ANALYTICS, eventKey, parameters);
   AttributionService::SendEvent(eventKey, parameters);
 }

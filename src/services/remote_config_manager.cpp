@@ -9,7 +9,6 @@
 #include "engine/log.h"
 #include "engine/net/http_client.h"
 #include "engine/resources.h"
-#include "services/sdk_initializer.h"
 #include "services/service_settings.h"
 
 namespace {
@@ -245,8 +244,6 @@ void RemoteConfigManager::SetFetcher(Fetcher fetcher) { State().fetcher = std::m
 void RemoteConfigManager::SetFetchTimeout(double seconds) { State().timeoutSeconds = seconds; }
 
 void RemoteConfigManager::Reset() {
-  // A client started afresh is started by a fresh start-up sequence.
-  SDKInitializer::Reset();
   auto& s = State();
   s.initialized = false;
   s.configLoaded = false;

@@ -31,21 +31,6 @@ Initializers& I() { return *Holder(); }
 
 }  // namespace
 
-InitializationStatus::InitializationStatus(bool success, std::string errorMessage)
-    : initialized(success), done(true), error(std::move(errorMessage)) {}
-
-void BaseInitializer::InitializedSDK(std::string_view name, bool success, std::string_view errorMessage) {
-  std::string error(errorMessage);
-  if (!success && error.empty()) error = "Unknown error";
-  if (success) error.clear();
-  initializationStatus = InitializationStatus(success, error);
-  OnInitialized.Raise(success);
-  if (success)
-    engine::Log::Info("SDKS: Initialized " + std::string(name));
-  else
-    engine::Log::Error("SDKS: Failed to initialize " + std::string(name) + ": " + error);
-}
-
 void SocialInitializer::Init() {
   // The local achievements service has nothing to load before sign-in.
   InitializedSDK("Social SDK", true);
@@ -71,6 +56,7 @@ void AttributionInitializer::Init() {
 void SDKInitializer::Initialize(engine::Event<>& onConsentGivenEvent) {
   Initializers& i = I();
   if (i.isInitialized) return;
+  AnalyticsManager::cloudReady = [] { return CloudInitializationStatus().initialized; };
   AnalyticsManager::TrackSceneLoads();
   i.social.Init();
   i.cloud.Init();
@@ -84,6 +70,7 @@ void SDKInitializer::Initialize(engine::Event<>& onConsentGivenEvent) {
 void SDKInitializer::Initialize() {
   Initializers& i = I();
   if (i.isInitialized) return;
+  AnalyticsManager::cloudReady = [] { return CloudInitializationStatus().initialized; };
   AnalyticsManager::TrackSceneLoads();
   i.social.Init();
   i.cloud.Init();

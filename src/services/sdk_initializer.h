@@ -12,29 +12,7 @@
 #include <string_view>
 
 #include "engine/event.h"
-
-struct InitializationStatus {
-  bool initialized = false;
-  bool done = false;
-  std::string error;
-
-  InitializationStatus() = default;
-  InitializationStatus(bool success, std::string errorMessage);
-};
-
-class BaseInitializer {
- public:
-  virtual ~BaseInitializer() = default;
-
-  InitializationStatus initializationStatus;
-  // Raised with the success flag when the start-up reports.
-  engine::Event<bool> OnInitialized;
-
-  virtual void Init() {}
-  // The common report: status, callback, then "SDKS: Initialized <name>" or
-  // the error line "SDKS: Failed to initialize <name>: <error>".
-  void InitializedSDK(std::string_view name, bool success, std::string_view errorMessage = {});
-};
+#include "services/base_initializer.h"
 
 // The social SDK: on this platform a local service that is ready at once.
 class SocialInitializer : public BaseInitializer {

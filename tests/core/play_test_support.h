@@ -41,6 +41,7 @@
 #include "services/ads_manager.h"
 #include "services/house_ad_network.h"
 #include "services/remote_config_manager.h"
+#include "services/sdk_initializer.h"
 #include "services/sdk_constants.h"
 #include "ui/sfx.h"
 #include "ui/sfx_items.h"
@@ -65,6 +66,7 @@ class PlayTest : public ::testing::Test {
     // popups of their own.
     if (takeTodaysCoinReward) TakeTodaysCoinReward();
     LevelHistory::Unload();
+    SDKInitializer::Reset();  // a client started afresh is started by a fresh start-up
     RemoteConfigManager::Reset();
     // The daily introduction has been read: it would pause the first daily level.
     engine::KeyValueStore::Current().SetInt("dc-intro-shown", 1);
@@ -100,6 +102,7 @@ class PlayTest : public ::testing::Test {
     SFXList::SetInstance(nullptr);
     board_test::ResetSharedState();
     LevelHistory::Unload();
+    SDKInitializer::Reset();  // a client started afresh is started by a fresh start-up
     RemoteConfigManager::Reset();
     engine::Application::ResetForTests();
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "progress/level_history.h"
 #include "services/remote_config_manager.h"
+#include "services/sdk_initializer.h"
 
 class FreshStoreTest : public ::testing::Test {
  protected:
@@ -19,6 +20,7 @@ class FreshStoreTest : public ::testing::Test {
     // Keep the engine's real master volume out of unrelated tests.
     GameSettings::SetMasterVolumeHook([](float) {});
     LevelHistory::Unload();
+    SDKInitializer::Reset();  // a client started afresh is started by a fresh start-up
     RemoteConfigManager::Reset();
   }
 
