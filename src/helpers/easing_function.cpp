@@ -1,6 +1,7 @@
 #include "helpers/easing_function.h"
 
 #include "helpers/easing_curves.h"
+#include "helpers/easing_lookup.h"
 
 float EasingFunction::EaseInQuad(float start, float end, float value) {
   return start + (end - start) * easing_curves::InQuad(value);
@@ -259,77 +260,9 @@ float EasingFunction::EaseInOutElasticD(float start, float end, float value) {
 }
 
 EasingFunction::Function EasingFunction::GetEasingFunction(Ease easingFunction) {
-  switch (easingFunction) {
-    case Ease::EaseInQuad: return EaseInQuad;
-    case Ease::EaseOutQuad: return EaseOutQuad;
-    case Ease::EaseInOutQuad: return EaseInOutQuad;
-    case Ease::EaseInCubic: return EaseInCubic;
-    case Ease::EaseOutCubic: return EaseOutCubic;
-    case Ease::EaseInOutCubic: return EaseInOutCubic;
-    case Ease::EaseInQuart: return EaseInQuart;
-    case Ease::EaseOutQuart: return EaseOutQuart;
-    case Ease::EaseInOutQuart: return EaseInOutQuart;
-    case Ease::EaseInQuint: return EaseInQuint;
-    case Ease::EaseOutQuint: return EaseOutQuint;
-    case Ease::EaseInOutQuint: return EaseInOutQuint;
-    case Ease::EaseInSine: return EaseInSine;
-    case Ease::EaseOutSine: return EaseOutSine;
-    case Ease::EaseInOutSine: return EaseInOutSine;
-    case Ease::EaseInExpo: return EaseInExpo;
-    case Ease::EaseOutExpo: return EaseOutExpo;
-    case Ease::EaseInOutExpo: return EaseInOutExpo;
-    case Ease::EaseInCirc: return EaseInCirc;
-    case Ease::EaseOutCirc: return EaseOutCirc;
-    case Ease::EaseInOutCirc: return EaseInOutCirc;
-    case Ease::Linear: return Linear;
-    case Ease::Spring: return Spring;
-    case Ease::EaseInBounce: return EaseInBounce;
-    case Ease::EaseOutBounce: return EaseOutBounce;
-    case Ease::EaseInOutBounce: return EaseInOutBounce;
-    case Ease::EaseInBack: return EaseInBack;
-    case Ease::EaseOutBack: return EaseOutBack;
-    case Ease::EaseInOutBack: return EaseInOutBack;
-    case Ease::EaseInElastic: return EaseInElastic;
-    case Ease::EaseOutElastic: return EaseOutElastic;
-    case Ease::EaseInOutElastic: return EaseInOutElastic;
-  }
-  return {};
+  return easing_lookup::Find<EasingFunction>(easingFunction, /*derivative=*/false);
 }
 
 EasingFunction::Function EasingFunction::GetEasingFunctionDerivative(Ease easingFunction) {
-  switch (easingFunction) {
-    case Ease::EaseInQuad: return EaseInQuadD;
-    case Ease::EaseOutQuad: return EaseOutQuadD;
-    case Ease::EaseInOutQuad: return EaseInOutQuadD;
-    case Ease::EaseInCubic: return EaseInCubicD;
-    case Ease::EaseOutCubic: return EaseOutCubicD;
-    case Ease::EaseInOutCubic: return EaseInOutCubicD;
-    case Ease::EaseInQuart: return EaseInQuartD;
-    case Ease::EaseOutQuart: return EaseOutQuartD;
-    case Ease::EaseInOutQuart: return EaseInOutQuartD;
-    case Ease::EaseInQuint: return EaseInQuintD;
-    case Ease::EaseOutQuint: return EaseOutQuintD;
-    case Ease::EaseInOutQuint: return EaseInOutQuintD;
-    case Ease::EaseInSine: return EaseInSineD;
-    case Ease::EaseOutSine: return EaseOutSineD;
-    case Ease::EaseInOutSine: return EaseInOutSineD;
-    case Ease::EaseInExpo: return EaseInExpoD;
-    case Ease::EaseOutExpo: return EaseOutExpoD;
-    case Ease::EaseInOutExpo: return EaseInOutExpoD;
-    case Ease::EaseInCirc: return EaseInCircD;
-    case Ease::EaseOutCirc: return EaseOutCircD;
-    case Ease::EaseInOutCirc: return EaseInOutCircD;
-    case Ease::Linear: return LinearD;
-    case Ease::Spring: return SpringD;
-    case Ease::EaseInBounce: return EaseInBounceD;
-    case Ease::EaseOutBounce: return EaseOutBounceD;
-    case Ease::EaseInOutBounce: return EaseInOutBounceD;
-    case Ease::EaseInBack: return EaseInBackD;
-    case Ease::EaseOutBack: return EaseOutBackD;
-    case Ease::EaseInOutBack: return EaseInOutBackD;
-    case Ease::EaseInElastic: return EaseInElasticD;
-    case Ease::EaseOutElastic: return EaseOutElasticD;
-    case Ease::EaseInOutElastic: return EaseInOutElasticD;
-  }
-  return {};
+  return easing_lookup::Find<EasingFunction>(easingFunction, /*derivative=*/true);
 }

@@ -1,6 +1,7 @@
 #include "helpers/easing_function_v3.h"
 
 #include "helpers/easing_curves.h"
+#include "helpers/easing_lookup.h"
 
 engine::Vector3 EasingFunctionV3::EaseInQuad(engine::Vector3 start, engine::Vector3 end, float value) {
   return start + (end - start) * easing_curves::InQuad(value);
@@ -235,71 +236,9 @@ engine::Vector3 EasingFunctionV3::EaseInOutBackD(engine::Vector3 start, engine::
 }
 
 EasingFunctionV3::Function EasingFunctionV3::GetEasingFunction(Ease easingFunction) {
-  switch (easingFunction) {
-    case Ease::EaseInQuad: return EaseInQuad;
-    case Ease::EaseOutQuad: return EaseOutQuad;
-    case Ease::EaseInOutQuad: return EaseInOutQuad;
-    case Ease::EaseInCubic: return EaseInCubic;
-    case Ease::EaseOutCubic: return EaseOutCubic;
-    case Ease::EaseInOutCubic: return EaseInOutCubic;
-    case Ease::EaseInQuart: return EaseInQuart;
-    case Ease::EaseOutQuart: return EaseOutQuart;
-    case Ease::EaseInOutQuart: return EaseInOutQuart;
-    case Ease::EaseInQuint: return EaseInQuint;
-    case Ease::EaseOutQuint: return EaseOutQuint;
-    case Ease::EaseInOutQuint: return EaseInOutQuint;
-    case Ease::EaseInSine: return EaseInSine;
-    case Ease::EaseOutSine: return EaseOutSine;
-    case Ease::EaseInOutSine: return EaseInOutSine;
-    case Ease::EaseInExpo: return EaseInExpo;
-    case Ease::EaseOutExpo: return EaseOutExpo;
-    case Ease::EaseInOutExpo: return EaseInOutExpo;
-    case Ease::EaseInCirc: return EaseInCirc;
-    case Ease::EaseOutCirc: return EaseOutCirc;
-    case Ease::EaseInOutCirc: return EaseInOutCirc;
-    case Ease::Linear: return Linear;
-    case Ease::Spring: return Spring;
-    case Ease::EaseInBounce: return EaseInBounce;
-    case Ease::EaseOutBounce: return EaseOutBounce;
-    case Ease::EaseInOutBounce: return EaseInOutBounce;
-    case Ease::EaseInBack: return EaseInBack;
-    case Ease::EaseOutBack: return EaseOutBack;
-    case Ease::EaseInOutBack: return EaseInOutBack;
-  }
-  return {};
+  return easing_lookup::Find<EasingFunctionV3>(easingFunction, /*derivative=*/false);
 }
 
 EasingFunctionV3::Function EasingFunctionV3::GetEasingFunctionDerivative(Ease easingFunction) {
-  switch (easingFunction) {
-    case Ease::EaseInQuad: return EaseInQuadD;
-    case Ease::EaseOutQuad: return EaseOutQuadD;
-    case Ease::EaseInOutQuad: return EaseInOutQuadD;
-    case Ease::EaseInCubic: return EaseInCubicD;
-    case Ease::EaseOutCubic: return EaseOutCubicD;
-    case Ease::EaseInOutCubic: return EaseInOutCubicD;
-    case Ease::EaseInQuart: return EaseInQuartD;
-    case Ease::EaseOutQuart: return EaseOutQuartD;
-    case Ease::EaseInOutQuart: return EaseInOutQuartD;
-    case Ease::EaseInQuint: return EaseInQuintD;
-    case Ease::EaseOutQuint: return EaseOutQuintD;
-    case Ease::EaseInOutQuint: return EaseInOutQuintD;
-    case Ease::EaseInSine: return EaseInSineD;
-    case Ease::EaseOutSine: return EaseOutSineD;
-    case Ease::EaseInOutSine: return EaseInOutSineD;
-    case Ease::EaseInExpo: return EaseInExpoD;
-    case Ease::EaseOutExpo: return EaseOutExpoD;
-    case Ease::EaseInOutExpo: return EaseInOutExpoD;
-    case Ease::EaseInCirc: return EaseInCircD;
-    case Ease::EaseOutCirc: return EaseOutCircD;
-    case Ease::EaseInOutCirc: return EaseInOutCircD;
-    case Ease::Linear: return LinearD;
-    case Ease::Spring: return SpringD;
-    case Ease::EaseInBounce: return EaseInBounceD;
-    case Ease::EaseOutBounce: return EaseOutBounceD;
-    case Ease::EaseInOutBounce: return EaseInOutBounceD;
-    case Ease::EaseInBack: return EaseInBackD;
-    case Ease::EaseOutBack: return EaseOutBackD;
-    case Ease::EaseInOutBack: return EaseInOutBackD;
-  }
-  return {};
+  return easing_lookup::Find<EasingFunctionV3>(easingFunction, /*derivative=*/true);
 }
