@@ -1,0 +1,105 @@
+// The translation table import: the tab-separated text every label's words
+// come from. Any text goes in; nothing may crash or throw.
+//
+// Checked: ids come out normalised (lower case, no surrounding blanks, never
+// empty), texts are never empty and hold no tab, every language has a code
+// from the code table or the "NOT FOUND - " mark, and the table written back
+// as a file (one row per text) imports to the same languages and texts.
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "localization/language_codes.h"
+#include "localization/translation_scriptable_file.h"
+
+namespace {
+
+constexpr std::string_view NOT_FOUND = "NOT FOUND - ";
+
+bool Normalised(const std::string& id) {
+  if (id.empty() || std::isspace(static_cast<unsigned char>(id.front())) ||
+      std::isspace(static_cast<unsigned char>(id.back())))
+    return false;
+  for (char c : id)
+    if (c == '\t' || c == '\n' || std::tolower(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c))
+      return false;
+  return true;
+}
+
+// The file form of a text: a line break is written "\n".
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// One row per text, only that language's cell filled. The id is written after
+// a blank (trimmed again on import) so an id starting with '#' is not taken for
+// a comment, and a trailing tab keeps a text's final carriage return.
+std::string Written(const std::vector<Language>& languages) {
+  std::string out = "id";
+  for (const Language& language : languages) {
+    out += '\t';
+    out += language.id.starts_with(NOT_FOUND) ? language.id.substr(NOT_FOUND.size()) : language.id;
+  }
+  out += '\n';
+  for (size_t j = 0; j < languages.size(); ++j)
+    for (const KeyValueString& item : languages[j].items) {
+      out += ' ';
+      out += item.key;
+      out.append(j + 1, '\t');
+      out += Escaped(item.value);
+      out += "\t\n";
+    }
+  return out;
+}
+
+void CheckTable(const std::vector<Language>& languages, size_t inputSize) {
+  for (const Language& language : languages) {
+    fuzz::Check(language.id.starts_with(NOT_FOUND) || LanguageCodes::GetCodeFromId(language.id) != nullptr,
+                "a language without a code", language.id);
+    fuzz::Check(language.items.size() <= inputSize, "more texts than the file could hold");
+    for (const KeyValueString& item : language.items) {
+      fuzz::Check(Normalised(item.key), "an id that is not normalised", item.key);
+      fuzz::Check(!item.value.empty(), "an empty text", item.key);
+      fuzz::Check(item.value.find('\t') == std::string::npos, "a text with a tab", item.key);
+    }
+  }
+}
+
+bool SameTable(const std::vector<Language>& a, const std::vector<Language>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t j = 0; j < a.size(); ++j) {
+    if (a[j].id != b[j].id || a[j].items.size() != b[j].items.size()) return false;
+    for (size_t i = 0; i < a[j].items.size(); ++i)
+      if (a[j].items[i].key != b[j].items[i].key || a[j].items[i].value != b[j].items[i].value) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::QuietLog();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<Language> languages = ImportTranslationTable(text);
+  CheckTable(languages, size);
+  if (languages.empty()) return 0;
+  const std::string written = Written(languages);
+  fuzz::Check(SameTable(ImportTranslationTable(written), languages), "the written table imports differently",
+              written.substr(0, 400));
+  return 0;
+}
