@@ -14,6 +14,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libfribidi-dev libunibreak-dev libthai-dev
+  clang lld libclang-rt-dev
   fonts-noto-core fonts-noto-cjk
 )
 

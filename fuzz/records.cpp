@@ -3,7 +3,8 @@
 // the rest is the stored text.
 //
 // Checked: whatever decodes is written back to a text that decodes to the
-// same record (decode(encode(x)) == x, compared by its text), and a level in
+// same record (decode(encode(x)) == x, compared by its text); the settings
+// record is in range once its out-of-range fields are reset; and a level in
 // play that passes its own checks rebuilds to clues that add up.
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +77,17 @@ void NestedList(std::string_view text) {
   fuzz::Check(again->size() == lists->size(), "a nested list changes its length");
 }
 
+// The settings record as the game loads it: fields out of range go back to
+// their defaults, after which every field is in range.
+void Settings(std::string_view text) {
+  auto record = Prefs::Decode<GameSettings>(text);
+  if (!record) return;
+  CheckRoundTrip(*record);
+  GameSettings::ResetOutOfRange(*record, "fuzz");
+  fuzz::Check(GameSettings::ResetOutOfRange(*record, "fuzz").empty(), "a field still out of range after the reset");
+  CheckRoundTrip(*record);
+}
+
 void LevelsInPlay(std::string_view text) {
   const auto record = Prefs::Decode<LevelStateStore::LevelsInPlay>(text);
   if (!record) return;
@@ -96,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (data[0] % 9) {
     case 0: Record<LevelHistory>(text); break;
     case 1: Record<LevelInfo>(text); break;
-    case 2: Record<GameSettings>(text); break;
+    case 2: Settings(text); break;
     case 3: LevelsInPlay(text); break;
     case 4: Record<Date>(text); break;
     case 5: List<std::vector<int32_t>>(text); break;

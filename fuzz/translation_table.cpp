@@ -4,7 +4,7 @@
 // Checked: ids come out normalised (lower case, no surrounding blanks, never
 // empty), texts are never empty and hold no tab, every language has a code
 // from the code table or the "NOT FOUND - " mark, and the table written back
-// as a file (one row per text) imports to the same languages and texts.
+// as a file imports to the same languages and texts.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -42,9 +42,11 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// One row per text, only that language's cell filled. The id is written after
-// a blank (trimmed again on import) so an id starting with '#' is not taken for
-// a comment, and a trailing tab keeps a text's final carriage return.
+// Rows as a file would have them: each row takes the next text of every
+// language whose next text has the id of the first language still holding
+// texts, so every language keeps its texts in order. The id is written after
+// a blank (trimmed again on import) so an id starting with '#' is not taken
+// for a comment, and a trailing tab keeps a text's final carriage return.
 std::string Written(const std::vector<Language>& languages) {
   std::string out = "id";
   for (const Language& language : languages) {
@@ -52,15 +54,21 @@ std::string Written(const std::vector<Language>& languages) {
     out += language.id.starts_with(NOT_FOUND) ? language.id.substr(NOT_FOUND.size()) : language.id;
   }
   out += '\n';
-  for (size_t j = 0; j < languages.size(); ++j)
-    for (const KeyValueString& item : languages[j].items) {
-      out += ' ';
-      out += item.key;
-      out.append(j + 1, '\t');
-      out += Escaped(item.value);
-      out += "\t\n";
+  std::vector<size_t> next(languages.size(), 0);
+  while (true) {
+    const std::string* id = nullptr;
+    for (size_t j = 0; j < languages.size() && !id; ++j)
+      if (next[j] < languages[j].items.size()) id = &languages[j].items[next[j]].key;
+    if (!id) return out;
+    out += ' ';
+    out += *id;
+    for (size_t j = 0; j < languages.size(); ++j) {
+      out += '\t';
+      if (next[j] < languages[j].items.size() && languages[j].items[next[j]].key == *id)
+        out += Escaped(languages[j].items[next[j]++].value);
     }
-  return out;
+    out += "\t\n";
+  }
 }
 
 void CheckTable(const std::vector<Language>& languages, size_t inputSize) {

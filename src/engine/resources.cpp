@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <system_error>
 
@@ -99,6 +100,21 @@ void MissingLine(std::string_view kind, std::string_view name) {
 
 uint32_t ReadBigEndian32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Every chunk after the signature, up to and including IEND, lies inside the
+// data. The image library's reader ignores a short read and goes on parsing
+// the bytes it read last, so a chunk that runs past the end can spin it
+// forever on the same chunk header.
+bool ChunksInside(const unsigned char* bytes, size_t size) {
+  size_t at = 8;
+  while (size - at >= 12) {
+    const uint32_t length = ReadBigEndian32(bytes + at);
+    if (length > 0x7FFFFFFFu || length > size - at - 12) return false;
+    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
 }
 
 }  // namespace
@@ -221,6 +237,10 @@ TexturePtr Resources::DecodePng(const void* data, size_t size, std::string_view 
   if (width == 0 || height == 0 || width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE) {
     Log::Error("Picture " + Quote(name) + " has an unsupported size " + std::to_string(width) + "x" +
                std::to_string(height));
+    return nullptr;
+  }
+  if (size > static_cast<size_t>(std::numeric_limits<int>::max()) || !ChunksInside(bytes, size)) {
+    Log::Error("Picture " + Quote(name) + " is damaged: it ends inside a chunk or before its end chunk");
     return nullptr;
   }
 

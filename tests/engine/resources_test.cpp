@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "engine/log.h"
 
@@ -71,6 +73,24 @@ std::string HandMadePng(int w, int h, const std::vector<uint8_t>& rgba) {
   Chunk(png, "IDAT", z);
   Chunk(png, "IEND", "");
   return png;
+}
+
+std::string Base64(std::string_view text) {
+  const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const size_t v = alphabet.find(c);
+    if (v == std::string_view::npos) continue;  // '=' padding
+    bits = (bits << 6) | static_cast<uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<char>((bits >> count) & 0xff));
+    }
+  }
+  return out;
 }
 
 class ResourcesTest : public ::testing::Test {
@@ -150,6 +170,11 @@ TEST_F(ResourcesTest, BadPicturesGiveNothingAndOneLogLine) {
       {"Truncated", good.substr(0, good.size() / 2)},
       {"BrokenData", good.substr(0, 41) + std::string(30, '\x55') + good.substr(71)},
       {"Huge", huge},
+      {"NoEndChunk", good.substr(0, good.size() - 12)},
+      // Found by the picture fuzzer: a palette picture whose tRNS chunk claims
+      // 65020 bytes where the file ends; the image library read it forever.
+      {"ChunkPastTheEnd", Base64("iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAMAAADz0U65AAAACVBMVEUAAAD////IHh7CNEY1AAD9/HRSTlMA"
+                                 "//9EUNYhAAAAFklEQVR4nGNgYGQCIxjNxACjGUiRAgAJKgBBnSE7EgAAAABJRU5ErkJggg==")},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
