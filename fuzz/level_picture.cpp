@@ -123,7 +123,14 @@ void RemoveScratch() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
-  std::string folder = (std::filesystem::temp_directory_path() / "nonogram-fuzz-XXXXXX").string();
+  // A memory file system when there is one: the write and read-back run for
+  // every input, and a disk makes them the slowest part.
+  std::error_code ec;
+  const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+          ? std::filesystem::path("/dev/shm")
+          : std::filesystem::temp_directory_path();
+  std::string folder = (base / "nonogram-fuzz-XXXXXX").string();
   if (!mkdtemp(folder.data())) fuzz::Fail("no scratch folder");
   scratchFile = folder + "/picture.png";
   std::atexit(RemoveScratch);
