@@ -1,10 +1,11 @@
 // The translation table import: the tab-separated text every label's words
-// come from. Any text goes in; nothing may crash or throw.
+// come from (and the authoring import of the same form). Any text goes in; nothing may crash or throw.
 //
 // Checked: ids come out normalised (lower case, no surrounding blanks, never
 // empty), texts are never empty and hold no tab, every language has a code
 // from the code table or the "NOT FOUND - " mark, and the table written back
 // as a file imports to the same languages and texts.
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +104,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // The authoring import reads the same form more strictly: all or nothing.
+  if (const auto authored = TranslationScriptableFile::LoadFromFile(text)) {
+    const size_t header = std::count(text.begin(), std::find(text.begin(), text.end(), '\n'), '\t');
+    fuzz::Check(authored->size() == header, "the authoring import's languages are not the header's columns");
+  }
   const std::vector<Language> languages = ImportTranslationTable(text);
   CheckTable(languages, size);
   if (languages.empty()) return 0;
