@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/pixel_scaler.h"
 #include "engine/render_texture.h"
 
 namespace engine {
@@ -387,55 +388,21 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
 
 uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int x0, int y0, int w, int h,
                                 uint32_t* out) const {
-  const int texW = texture.width(), texH = texture.height();
-  const std::vector<Color32>& px = texture.Pixels32();
-  // Texel (x, row from the top) of the picture, which stores its bottom row first.
-  auto texel = [&](int x, int top) { return px[static_cast<size_t>(texH - 1 - top) * texW + x].ToColor(); };
-  const float tr = static_cast<float>((k.tint >> 16) & 0xFF) / 255.f, tg = static_cast<float>((k.tint >> 8) & 0xFF) / 255.f;
-  const float tb = static_cast<float>(k.tint & 0xFF) / 255.f, ta = static_cast<float>(k.tint >> 24) / 255.f;
-  const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.w);
-  const float scaleY = static_cast<float>(k.sh) / static_cast<float>(k.h);
-  uint32_t allAlpha = 0xFF000000u;
-  for (int y = y0; y < y0 + h; ++y) {
-    int sy = (k.flip & 2) ? k.h - 1 - y : y;
-    float v = static_cast<float>(k.sy) + (static_cast<float>(sy) + 0.5f) * scaleY;
-    uint32_t* row = out + static_cast<size_t>(y - y0) * w;
-    for (int x = x0; x < x0 + w; ++x) {
-      int sx = (k.flip & 1) ? k.w - 1 - x : x;
-      float u = static_cast<float>(k.sx) + (static_cast<float>(sx) + 0.5f) * scaleX;
-      Color c;
-      if (k.filter == 0) {
-        int tx = std::clamp(static_cast<int>(std::floor(u)), k.sx, k.sx + k.sw - 1);
-        int ty = std::clamp(static_cast<int>(std::floor(v)), k.sy, k.sy + k.sh - 1);
-        c = texel(tx, ty);
-      } else {
-        // Bilinear between texel centres, kept inside the source rectangle.
-        float fx = u - 0.5f, fy = v - 0.5f;
-        int ix0 = static_cast<int>(std::floor(fx)), iy0 = static_cast<int>(std::floor(fy));
-        float ax = fx - static_cast<float>(ix0), ay = fy - static_cast<float>(iy0);
-        int ix1 = std::clamp(ix0 + 1, k.sx, k.sx + k.sw - 1), iy1 = std::clamp(iy0 + 1, k.sy, k.sy + k.sh - 1);
-        ix0 = std::clamp(ix0, k.sx, k.sx + k.sw - 1);
-        iy0 = std::clamp(iy0, k.sy, k.sy + k.sh - 1);
-        const Color c00 = texel(ix0, iy0), c10 = texel(ix1, iy0), c01 = texel(ix0, iy1), c11 = texel(ix1, iy1);
-        float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
-        // Colours weighted by their alpha: a clear texel's colour must not
-        // bleed into the edge of a shape (no dark rim around tinted art).
-        float a00 = w00 * c00.a, a10 = w10 * c10.a, a01 = w01 * c01.a, a11 = w11 * c11.a;
-        float alpha = a00 + a10 + a01 + a11;
-        if (alpha > 0) {
-          c = Color((c00.r * a00 + c10.r * a10 + c01.r * a01 + c11.r * a11) / alpha,
-                    (c00.g * a00 + c10.g * a10 + c01.g * a01 + c11.g * a11) / alpha,
-                    (c00.b * a00 + c10.b * a10 + c01.b * a01 + c11.b * a11) / alpha, alpha);
-        } else {
-          c = Color(0, 0, 0, 0);
-        }
-      }
-      row[x - x0] = (uint32_t{To8(c.a * ta)} << 24) | (uint32_t{To8(c.r * tr)} << 16) |
-                    (uint32_t{To8(c.g * tg)} << 8) | To8(c.b * tb);
-      allAlpha &= row[x - x0];
-    }
-  }
-  return allAlpha;
+  pixel_scaler::Job job;
+  job.pixels = texture.Pixels32().data();
+  job.textureWidth = texture.width();
+  job.textureHeight = texture.height();
+  job.sx = k.sx;
+  job.sy = k.sy;
+  job.sw = k.sw;
+  job.sh = k.sh;
+  job.w = k.w;
+  job.h = k.h;
+  job.tint = k.tint;
+  job.bilinear = k.filter != 0;
+  job.flipX = (k.flip & 1) != 0;
+  job.flipY = (k.flip & 2) != 0;
+  return pixel_scaler::ScaleInto(job, x0, y0, w, h, out);
 }
 
 SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {

@@ -1,0 +1,172 @@
+#include "engine/pixel_scaler.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine::pixel_scaler {
+
+namespace {
+
+uint8_t To8(float f) {
+  f = f < 0.f ? 0.f : (f > 1.f ? 1.f : f);
+  return static_cast<uint8_t>(f * 255.f + 0.5f);
+}
+
+// A byte as the float the colour maths uses (byte / 255), without dividing per pixel.
+const std::array<float, 256>& ByteToFloat() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = static_cast<uint8_t>(i) / 255.f;
+    return t;
+  }();
+  return table;
+}
+
+struct Tint {
+  float r, g, b, a;
+  explicit Tint(uint32_t argb)
+      : r(static_cast<float>((argb >> 16) & 0xFF) / 255.f),
+        g(static_cast<float>((argb >> 8) & 0xFF) / 255.f),
+        b(static_cast<float>(argb & 0xFF) / 255.f),
+        a(static_cast<float>(argb >> 24) / 255.f) {}
+  uint32_t Pack(float cr, float cg, float cb, float ca) const {
+    return (uint32_t{To8(ca * a)} << 24) | (uint32_t{To8(cr * r)} << 16) | (uint32_t{To8(cg * g)} << 8) |
+           To8(cb * b);
+  }
+};
+
+// Where a copy's pixel centre falls in the source, along one axis: the
+// same float expression for every pixel, so a copy made in parts equals one
+// made whole.
+float SourceCoordinate(int start, int i, float scale) {
+  return static_cast<float>(start) + (static_cast<float>(i) + 0.5f) * scale;
+}
+
+uint32_t ScalePoint(const Job& k, int x0, int y0, int width, int height, uint32_t* out) {
+  const auto& f = ByteToFloat();
+  const Tint tint(k.tint);
+  const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.w);
+  const float scaleY = static_cast<float>(k.sh) / static_cast<float>(k.h);
+  std::vector<int> columns(static_cast<size_t>(width));
+  for (int x = x0; x < x0 + width; ++x) {
+    const int sx = k.flipX ? k.w - 1 - x : x;
+    columns[static_cast<size_t>(x - x0)] =
+        std::clamp(static_cast<int>(std::floor(SourceCoordinate(k.sx, sx, scaleX))), k.sx, k.sx + k.sw - 1);
+  }
+  uint32_t allAlpha = 0xFF000000u;
+  int previousRow = -1;
+  for (int y = y0; y < y0 + height; ++y) {
+    const int sy = k.flipY ? k.h - 1 - y : y;
+    const int ty = std::clamp(static_cast<int>(std::floor(SourceCoordinate(k.sy, sy, scaleY))), k.sy, k.sy + k.sh - 1);
+    uint32_t* row = out + static_cast<size_t>(y - y0) * static_cast<size_t>(width);
+    if (ty == previousRow) {
+      // An upscale repeats source rows: the same words again.
+      std::memcpy(row, row - width, static_cast<size_t>(width) * sizeof(uint32_t));
+      continue;
+    }
+    previousRow = ty;
+    const Color32* source = k.pixels + static_cast<size_t>(k.textureHeight - 1 - ty) * static_cast<size_t>(k.textureWidth);
+    int lastColumn = -1;
+    uint32_t word = 0;
+    for (int i = 0; i < width; ++i) {
+      const int tx = columns[static_cast<size_t>(i)];
+      if (tx != lastColumn) {
+        lastColumn = tx;
+        const Color32 c = source[tx];
+        word = tint.Pack(f[c.r], f[c.g], f[c.b], f[c.a]);
+        allAlpha &= word;
+      }
+      row[i] = word;
+    }
+  }
+  return allAlpha;
+}
+
+struct Axis {
+  int i0, i1;
+  float t, oneMinusT;
+  bool operator==(const Axis& o) const { return i0 == o.i0 && i1 == o.i1 && t == o.t; }
+};
+
+// Bilinear between texel centres, kept inside the source rectangle.
+Axis BilinearAxis(int start, int length, int i, float scale) {
+  const float fc = SourceCoordinate(start, i, scale) - 0.5f;
+  int i0 = static_cast<int>(std::floor(fc));
+  const float t = fc - static_cast<float>(i0);
+  const int i1 = std::clamp(i0 + 1, start, start + length - 1);
+  i0 = std::clamp(i0, start, start + length - 1);
+  return Axis{i0, i1, t, 1 - t};
+}
+
+uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint32_t* out) {
+  const auto& f = ByteToFloat();
+  const Tint tint(k.tint);
+  const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.w);
+  const float scaleY = static_cast<float>(k.sh) / static_cast<float>(k.h);
+  std::vector<Axis> columns(static_cast<size_t>(width));
+  for (int x = x0; x < x0 + width; ++x)
+    columns[static_cast<size_t>(x - x0)] = BilinearAxis(k.sx, k.sw, k.flipX ? k.w - 1 - x : x, scaleX);
+  uint32_t allAlpha = 0xFF000000u;
+  Axis previous{-1, -1, -1.f, 0.f};
+  Color32 flatTexel;
+  bool haveFlat = false;
+  uint32_t flatWord = 0;
+  for (int y = y0; y < y0 + height; ++y) {
+    const Axis v = BilinearAxis(k.sy, k.sh, k.flipY ? k.h - 1 - y : y, scaleY);
+    uint32_t* row = out + static_cast<size_t>(y - y0) * static_cast<size_t>(width);
+    if (v == previous) {
+      std::memcpy(row, row - width, static_cast<size_t>(width) * sizeof(uint32_t));
+      continue;
+    }
+    previous = v;
+    const size_t stride = static_cast<size_t>(k.textureWidth);
+    const Color32* row0 = k.pixels + static_cast<size_t>(k.textureHeight - 1 - v.i0) * stride;
+    const Color32* row1 = k.pixels + static_cast<size_t>(k.textureHeight - 1 - v.i1) * stride;
+    for (int i = 0; i < width; ++i) {
+      const Axis& u = columns[static_cast<size_t>(i)];
+      const Color32 p00 = row0[u.i0], p10 = row0[u.i1], p01 = row1[u.i0], p11 = row1[u.i1];
+      if (p00 == p10 && p00 == p01 && p00 == p11) {
+        // Four equal texels (flat art, the middle of a stretched panel): the
+        // weighted mean below is that texel to within a few float steps, and
+        // a byte product never lies that close to a rounding edge, so the
+        // word is the texel's own, as point sampling gives it.
+        if (!(p00 == flatTexel) || !haveFlat) {
+          flatTexel = p00;
+          haveFlat = true;
+          flatWord = p00.a == 0 ? tint.Pack(0, 0, 0, 0) : tint.Pack(f[p00.r], f[p00.g], f[p00.b], f[p00.a]);
+        }
+        row[i] = flatWord;
+        allAlpha &= flatWord;
+        continue;
+      }
+      const float w00 = u.oneMinusT * v.oneMinusT, w10 = u.t * v.oneMinusT, w01 = u.oneMinusT * v.t, w11 = u.t * v.t;
+      // Colours weighted by their alpha: a clear texel's colour must not
+      // bleed into the edge of a shape (no dark rim around tinted art).
+      const float a00 = w00 * f[p00.a], a10 = w10 * f[p10.a], a01 = w01 * f[p01.a], a11 = w11 * f[p11.a];
+      const float alpha = a00 + a10 + a01 + a11;
+      uint32_t word;
+      if (alpha > 0) {
+        word = tint.Pack((f[p00.r] * a00 + f[p10.r] * a10 + f[p01.r] * a01 + f[p11.r] * a11) / alpha,
+                         (f[p00.g] * a00 + f[p10.g] * a10 + f[p01.g] * a01 + f[p11.g] * a11) / alpha,
+                         (f[p00.b] * a00 + f[p10.b] * a10 + f[p01.b] * a01 + f[p11.b] * a11) / alpha, alpha);
+      } else {
+        word = tint.Pack(0, 0, 0, 0);
+      }
+      row[i] = word;
+      allAlpha &= word;
+    }
+  }
+  return allAlpha;
+}
+
+}  // namespace
+
+uint32_t ScaleInto(const Job& job, int x0, int y0, int width, int height, uint32_t* out) {
+  if (width <= 0 || height <= 0 || job.w <= 0 || job.h <= 0 || job.sw <= 0 || job.sh <= 0) return 0xFF000000u;
+  return job.bilinear ? ScaleBilinear(job, x0, y0, width, height, out) : ScalePoint(job, x0, y0, width, height, out);
+}
+
+}  // namespace engine::pixel_scaler
