@@ -179,13 +179,20 @@ engine::SpritePtr RoundedPanel(float radius, Color color) {
 }
 
 engine::SpritePtr PaperBackground() {
-  constexpr int HEIGHT = 64;
-  auto texture = std::make_shared<engine::Texture>(1, HEIGHT);
-  texture->name = "Paper";
-  for (int y = 0; y < HEIGHT; ++y)
-    texture->SetPixel(0, y, Color::Lerp(board_palette::PAPER_BOTTOM, board_palette::PAPER_TOP,
-                                        static_cast<float>(y) / (HEIGHT - 1)));
-  return Finish(texture);
+  // One picture for every screen's paper: the software renderer keeps one
+  // scaled copy of it, so a screen fading in over the game costs no new one.
+  static const engine::TexturePtr shared = [] {
+    constexpr int HEIGHT = 64;
+    auto texture = std::make_shared<engine::Texture>(1, HEIGHT);
+    texture->name = "Paper";
+    for (int y = 0; y < HEIGHT; ++y)
+      texture->SetPixel(0, y, Color::Lerp(board_palette::PAPER_BOTTOM, board_palette::PAPER_TOP,
+                                          static_cast<float>(y) / (HEIGHT - 1)));
+    Finish(texture);
+    return texture;
+  }();
+  // Its version stays the same from call to call (a new one would need a new copy).
+  return engine::Sprite::FromTexture(shared);
 }
 
 }  // namespace board_art
