@@ -37,10 +37,12 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_draw_pass.h"
 #include "galleries/asset_loader.h"
 #include "galleries/galleries_manager.h"
 #include "galleries/gallery_keys.h"
+#include "scenes/board_art.h"
 #include "scenes/gallery_screen.h"
 
 using namespace engine;
@@ -103,9 +105,13 @@ void BM_OpenGalleryTenFullRooms(benchmark::State& state) {
   StoreTenFullRooms();
   AssetLoader::ResetForTests();
 
-  // The game around it: a canvas with something on it, and the manager.
+  // The game around it: a canvas with the game screen's paper on it (drawn
+  // under the gallery on every frame, as in the game), and the manager.
   Node* game = Node::Create("Game");
   game->AddComponent<Canvas>();
+  Node* paper = Node::Create("Paper", game);
+  paper->rect.Stretch();
+  paper->AddComponent<Image>()->sprite = board_art::PaperBackground();
   GalleriesManager* manager = gallery_screen::AddGalleriesManager(nullptr, nullptr, gallery_screen::Options{});
   FrameLoop::RunFrames(3);
   if (!cold) {

@@ -173,9 +173,14 @@ void GalleriesManager::BuildView(int32_t firstRoom) {
     return !manager || manager->PurchaseGallery();
   };
   pending_.clear();
+  pendingBackgrounds_.clear();
   for (size_t i = 0; i < acquiredGalleries.size(); ++i) {
-    GalleryRoom* room = view->AddGalleryRoom(acquiredGalleries[i]);
+    // Only the room in sight decodes its background now; the others follow
+    // as they come near, like their paintings.
+    const bool inSight = static_cast<int32_t>(i) == firstRoom;
+    GalleryRoom* room = view->AddGalleryRoom(acquiredGalleries[i], inSight);
     if (!room) continue;
+    if (!inSight) pendingBackgrounds_.emplace_back(static_cast<int32_t>(i), acquiredGalleries[i]);
     const auto& wall = savedGalleriesPaintings[i];
     size_t frames = room->paintingFrames.size();
     if (wall.size() > frames)
@@ -219,7 +224,25 @@ bool GalleriesManager::LoadPending(int32_t room, bool wholeRoom) {
   return any;
 }
 
+bool GalleriesManager::LoadPendingBackground(int32_t room, int32_t current) {
+  auto chosen = pendingBackgrounds_.end();
+  for (auto it = pendingBackgrounds_.begin(); it != pendingBackgrounds_.end(); ++it) {
+    if (room >= 0 ? it->first != room : std::abs(it->first - current) > LOADED_NEIGHBOURS) continue;
+    if (chosen == pendingBackgrounds_.end() || std::abs(it->first - current) < std::abs(chosen->first - current))
+      chosen = it;
+  }
+  if (chosen == pendingBackgrounds_.end()) return false;
+  Gallery* view = galleryInstance.Get();
+  if (view && chosen->first < static_cast<int32_t>(view->rooms.size()) && view->rooms[chosen->first])
+    view->rooms[chosen->first]->SetBackground(AssetLoader::GetGalleryBackground(chosen->second));
+  pendingBackgrounds_.erase(chosen);
+  return true;
+}
+
 engine::Routine GalleriesManager::KeepPicturesNearby() {
+  // Routines run before the frame is drawn: the first frame of the view
+  // shows what it has before any further picture is decoded.
+  co_await engine::NextFrame{};
   while (true) {
     co_await engine::NextFrame{};
     Gallery* view = galleryInstance.Get();
@@ -232,7 +255,10 @@ engine::Routine GalleriesManager::KeepPicturesNearby() {
       if (snap->GetCloserElement(snap->ElementCount(), nearest, offset)) current = nearest;
     }
     ReleaseFarRooms(current);
-    if (LoadPending(current, /*wholeRoom=*/true)) continue;
+    // The room in sight comes in whole: its background and every painting.
+    const bool background = LoadPendingBackground(current, current);
+    if (LoadPending(current, /*wholeRoom=*/true) || background) continue;
+    if (LoadPendingBackground(-1, current)) continue;
     // Otherwise one picture of the nearest neighbour still waiting.
     auto nearest = pending_.end();
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {
@@ -324,6 +350,7 @@ void GalleriesManager::CloseGallery() {
   engine::Node::Destroy(view->node());
   galleryInstance.Reset();
   pending_.clear();
+  pendingBackgrounds_.clear();
 
   // Each painting once, even when the same picture hangs twice.
   std::set<std::pair<LevelDifficulty, int>> unloaded;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -91,6 +92,11 @@ class GalleriesManager : public engine::Component {
     LevelInfo level;
   };
   std::vector<PendingPicture> pending_;
+  // Rooms built without their background yet: (room, background index).
+  std::vector<std::pair<int32_t, int32_t>> pendingBackgrounds_;
+  // Sets one waiting background: the room's own when `room` waits, else (with
+  // `room` < 0) the nearest within reach of `current`. False when none was set.
+  bool LoadPendingBackground(int32_t room, int32_t current);
   engine::RoutineHandle loader_;
 
   inline static engine::Ref<GalleriesManager> instance;

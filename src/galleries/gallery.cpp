@@ -54,7 +54,7 @@ void Gallery::SeeAds() {
   RewardedOffers::Show(RewardedOffer::UnlockGalleryRoom, loadingScreenPrefab, nullptr);
 }
 
-GalleryRoom* Gallery::AddGalleryRoom(int32_t background) {
+GalleryRoom* Gallery::AddGalleryRoom(int32_t background, bool showBackground) {
   engine::Node* content = scrollRectSnap ? scrollRectSnap->content.Get() : nullptr;
   if (!content) {
     engine::Log::Error("Gallery without a page view to add rooms to", this);
@@ -65,7 +65,7 @@ GalleryRoom* Gallery::AddGalleryRoom(int32_t background) {
     engine::Log::Error("The gallery room template built nothing", this);
     return nullptr;
   }
-  room->Set(AssetLoader::GetGalleryBackground(background), {});
+  room->Set(showBackground ? AssetLoader::GetGalleryBackground(background) : nullptr, {});
   rooms.push_back(room);
   return room;
 }

@@ -58,7 +58,9 @@ class Gallery : public engine::Component {
 
   void SeeAds();
   // A new room page with `background` and no paintings, appended to `rooms`.
-  GalleryRoom* AddGalleryRoom(int32_t background);
+  // Without `showBackground` the page starts bare and the caller sets the
+  // background later (decoding every room's picture would hold up the first frame).
+  GalleryRoom* AddGalleryRoom(int32_t background, bool showBackground = true);
   void GoToRoom(int32_t i);
   engine::Routine GoToRoomRoutine(int32_t i);
   void OnScrollRectChangeValue(int32_t i);

@@ -20,8 +20,12 @@ void GalleryRoom::OnEnable() {
   r.sizeDelta.x = width - parentWidth * (r.anchorMax.x - r.anchorMin.x);
 }
 
-bool GalleryRoom::Set(engine::TexturePtr backgroundPicture, const std::vector<engine::TexturePtr>& paintings) {
+void GalleryRoom::SetBackground(engine::TexturePtr backgroundPicture) {
   if (engine::Image* bg = background.Get()) bg->SetTexture(std::move(backgroundPicture));
+}
+
+bool GalleryRoom::Set(engine::TexturePtr backgroundPicture, const std::vector<engine::TexturePtr>& paintings) {
+  SetBackground(std::move(backgroundPicture));
   if (paintings.size() > paintingFrames.size()) {
     engine::Log::Error("The amount of paintings you're trying to set is higher than the painting slots in this gallery room",
                        this);

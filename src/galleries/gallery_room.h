@@ -26,6 +26,8 @@ class GalleryRoom : public engine::Component {
   // Shows the background and the paintings in the first frames (marked new),
   // the other frames empty. False (logged) when there are more paintings than frames.
   bool Set(engine::TexturePtr backgroundPicture, const std::vector<engine::TexturePtr>& paintings);
+  // The background alone (a room built without one gets it once it comes near).
+  void SetBackground(engine::TexturePtr backgroundPicture);
   // Hangs each (picture, isNew) in the next free frame, in order. False
   // (logged, nothing hung) when there are more than the free frames.
   bool AddPaintings(const std::vector<std::pair<engine::TexturePtr, bool>>& paintings);

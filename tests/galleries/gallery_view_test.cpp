@@ -176,6 +176,28 @@ TEST_F(GalleryViewTest, OnlyTheRoomsNearTheOneInSightHoldTheirPictures) {
   EXPECT_EQ(AssetLoader::LevelLoadCount(), 4);
 }
 
+TEST_F(GalleryViewTest, OnlyTheRoomInSightDecodesItsBackgroundBeforeTheFirstFrame) {
+  GalleriesManager* manager = MakeManager();
+  Fill(manager, 6);
+  manager->ShowGallery();
+  auto hasBackground = [this](size_t room) { return View()->rooms[room]->background->sprite != nullptr; };
+  EXPECT_TRUE(hasBackground(0));
+  for (size_t room = 1; room < 6; ++room) EXPECT_FALSE(hasBackground(room)) << room;
+  FrameLoop::RunFrame();
+  EXPECT_FALSE(hasBackground(1)) << "the first frame is drawn before any other picture is decoded";
+  FrameLoop::RunFrames(10);
+  EXPECT_TRUE(hasBackground(1)) << "the neighbour follows";
+  EXPECT_FALSE(hasBackground(3)) << "further rooms wait";
+
+  // A jump to the far end brings that room in whole, background and paintings.
+  Snap()->GoToElement(5);
+  FrameLoop::RunFrames(2);
+  EXPECT_TRUE(hasBackground(5));
+  for (size_t slot = 0; slot < 4; ++slot) EXPECT_FALSE(Frame(5, slot)->IsPending()) << slot;
+  FrameLoop::RunFrames(10);
+  EXPECT_TRUE(hasBackground(4));
+}
+
 TEST_F(GalleryViewTest, ANewPaintingDropsFromTheMiddleOfTheScreenIntoItsFrame) {
   GalleriesManager* manager = MakeManager();
   manager->SavePainting(Painting(0));
