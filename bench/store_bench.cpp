@@ -3,11 +3,13 @@
 // and the start-up load and check of a store with 1000 keys.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -48,29 +50,58 @@ BENCHMARK(BM_StoreSetIntCommitted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 // over a few hundred keys): the longest any one of them holds the game's
 // thread, with the background checkpoints that fold the log back running
 // beside them. The goal is under 4 ms for every single write.
+//
+// A write can be slow because it waited (the disk, a lock: the thread gave
+// up the processor) or because the system ran something else on its core
+// (a busy machine). The thread's context switches during each write tell
+// the two apart: "blocked" counts only writes that waited themselves.
 void BM_StoreLongestWriteOf100k(benchmark::State& state) {
   engine::Log::SetEcho(false);
   constexpr int WRITES = 100000;
+  auto switches = [] {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return std::pair<long, long>{usage.ru_nvcsw, usage.ru_nivcsw};
+  };
   for (auto _ : state) {
     bench_support::BenchDir dir{"store-bench"};
     auto store = engine::KeyValueStore::OpenFile(dir.path.string());
     const std::string record(400, 'r');
-    double longest = 0;
-    int over4ms = 0;
+    std::vector<double> ms;
+    ms.reserve(WRITES);
+    double longestBlocked = 0, longestUnswitched = 0;
+    int over4ms = 0, blocked = 0, preempted = 0;
     for (int i = 0; i < WRITES; ++i) {
       const std::string key = "key-" + std::to_string(i % 300);
+      const auto before = switches();
       auto t0 = std::chrono::steady_clock::now();
       if (i % 4 == 0) {
         store->SetString(key, record);
       } else {
         store->SetInt(key, i);
       }
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      longest = std::max(longest, ms);
-      over4ms += ms > 4.0 ? 1 : 0;
+      const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const auto after = switches();
+      ms.push_back(took);
+      over4ms += took > 4.0 ? 1 : 0;
+      if (after.first != before.first) {
+        ++blocked;
+        longestBlocked = std::max(longestBlocked, took);
+      } else if (after.second != before.second) {
+        ++preempted;
+      } else {
+        longestUnswitched = std::max(longestUnswitched, took);
+      }
     }
-    state.counters["longest_ms"] = longest;
+    state.counters["longest_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["p999_ms"] = bench_support::Percentile(ms, 0.999);
     state.counters["over_4ms"] = over4ms;
+    // Writes that waited (gave up the processor) and the longest of them.
+    state.counters["blocked_writes"] = blocked;
+    state.counters["longest_blocked_ms"] = longestBlocked;
+    // Writes the system interrupted to run something else (load, not the store).
+    state.counters["preempted_writes"] = preempted;
+    state.counters["longest_unswitched_ms"] = longestUnswitched;
   }
 }
 BENCHMARK(BM_StoreLongestWriteOf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
