@@ -159,8 +159,9 @@ int SqliteKeyValueStore::Connect(const std::string& path, sqlite3*& db, bool& re
   rc = Exec(db, "PRAGMA journal_mode=WAL", &mode);
   if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL");
   if (rc == SQLITE_OK) {
-    // A burst of writes may leave a long log behind; cut it back when reused.
-    Exec(db, "PRAGMA journal_size_limit=4194304");
+    // No journal_size_limit here: the connection that restarts the log cuts
+    // it back, inside the commit, and a truncation waits for the disk. The
+    // checkpointer's connection keeps the limit instead (below).
     readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!readOnly) {
       rc = Exec(db, CREATE_TABLE);
@@ -592,6 +593,9 @@ void SqliteKeyValueStore::CheckpointLoop() {
   // A fresh connection only learns that the file is in WAL mode when it
   // first reads it; before that a checkpoint does nothing.
   Exec(db, "PRAGMA journal_mode=WAL");
+  // A burst of writes may leave a long log behind; cut it back when this
+  // connection restarts it.
+  Exec(db, "PRAGMA journal_size_limit=4194304");
   std::unique_lock lock(checkpointMutex_);
   for (;;) {
     checkpointWake_.wait(lock, [this] { return checkpointRequested_ || checkpointStop_; });
