@@ -101,9 +101,34 @@ Axis BilinearAxis(int start, int length, int i, float scale) {
   return Axis{i0, i1, t, 1 - t};
 }
 
+// The one colour of the whole source rectangle, if it has only one.
+bool FlatSource(const Job& k, Color32& colour) {
+  const size_t stride = static_cast<size_t>(k.textureWidth);
+  const Color32* first = k.pixels + static_cast<size_t>(k.textureHeight - 1 - k.sy) * stride + k.sx;
+  colour = *first;
+  for (int y = k.sy; y < k.sy + k.sh; ++y) {
+    const Color32* row = k.pixels + static_cast<size_t>(k.textureHeight - 1 - y) * stride + k.sx;
+    for (int x = 0; x < k.sw; ++x)
+      if (!(row[x] == colour)) return false;
+  }
+  return true;
+}
+
+uint32_t FlatWord(const Tint& tint, Color32 c) {
+  const auto& f = ByteToFloat();
+  return c.a == 0 ? tint.Pack(0, 0, 0, 0) : tint.Pack(f[c.r], f[c.g], f[c.b], f[c.a]);
+}
+
 uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint32_t* out) {
   const auto& f = ByteToFloat();
   const Tint tint(k.tint);
+  // A flat source (the middle of a stretched panel): every pixel is the
+  // four-equal-texels case below, so the whole copy is one word.
+  if (Color32 colour; FlatSource(k, colour)) {
+    const uint32_t word = FlatWord(tint, colour);
+    std::fill(out, out + static_cast<size_t>(width) * static_cast<size_t>(height), word);
+    return 0xFF000000u & word;
+  }
   const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.w);
   const float scaleY = static_cast<float>(k.sh) / static_cast<float>(k.h);
   std::vector<Axis> columns(static_cast<size_t>(width));
@@ -136,7 +161,7 @@ uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint
         if (!(p00 == flatTexel) || !haveFlat) {
           flatTexel = p00;
           haveFlat = true;
-          flatWord = p00.a == 0 ? tint.Pack(0, 0, 0, 0) : tint.Pack(f[p00.r], f[p00.g], f[p00.b], f[p00.a]);
+          flatWord = FlatWord(tint, p00);
         }
         row[i] = flatWord;
         allAlpha &= flatWord;

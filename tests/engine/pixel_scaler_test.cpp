@@ -75,6 +75,10 @@ const Case CASES[] = {
     {"bilinear one to one, flipped vertically", 16, 16, 0, 0, 16, 16, 16, 16, 0xFF102030u, true, false, true, false},
     {"bilinear flat blocks, stretched and tinted", 24, 24, 2, 2, 20, 20, 301, 173, 0xFFE9E2D6u, true, false, false, true},
     {"bilinear flat blocks, faint tint, mirrored", 24, 16, 0, 0, 24, 16, 97, 211, 0x7F3F1FFEu, true, true, true, true},
+    // Source rectangles inside one block: a single colour, stretched.
+    {"bilinear one-colour source, clear", 24, 24, 0, 0, 4, 3, 130, 90, 0xFFE9E2D6u, true, false, false, true},
+    {"bilinear one-colour source, translucent", 24, 24, 5, 0, 5, 3, 77, 55, 0xFFE9E2D6u, true, true, false, true},
+    {"bilinear one-colour source, opaque", 24, 24, 0, 3, 5, 3, 201, 64, 0xFFFFFFFFu, true, false, false, true},
 };
 
 class PixelScalerTest : public ::testing::TestWithParam<Case> {};
