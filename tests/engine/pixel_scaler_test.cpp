@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/pixel_scaler.h"
@@ -144,7 +145,8 @@ TEST_P(PixelScalerTest, EveryWordMatchesTheFormulaWholeAndInParts) {
           << c.what << ": part pixel " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PixelScalerTest, ::testing::ValuesIn(CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, PixelScalerTest, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(PixelScalerTest, AnOpaqueCopyReportsAllOpaque) {
   std::vector<Color32> pixels(4, Color32{10, 20, 30, 255});
