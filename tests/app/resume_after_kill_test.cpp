@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,20 +23,14 @@
 
 #include "engine/resources.h"
 #include "engine/texture.h"
-
-extern char** environ;
+#include "support/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::ReadFile;
 
 // The first node of that name under `node`, depth first.
 const Json* FindNode(const Json& node, const std::string& name) {
@@ -63,39 +55,13 @@ Json Shown(const Json& node) {
   return out;
 }
 
-class ResumeAfterKillTest : public ::testing::Test {
+class ResumeAfterKillTest : public test_support::GameProcessTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nonogram-kill-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);  // kept to look at when something failed
-  }
-
-  // Starts the game on `script` (and `extra` options); its pid.
+  // Starts the game on `script` (and `extra` options) in this test's data folder; its pid.
   pid_t Start(const std::string& script, const std::vector<std::string>& extra, const std::string& logName) {
-    const fs::path binary = fs::path(NONOGRAM_BINARY_DIR) / "nonogram";
-    const fs::path scriptPath = dir / (logName + ".txt");
-    std::ofstream(scriptPath) << script;
-    std::vector<std::string> args = {binary.string(), "--headless", "--data-dir", (dir / "data").string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {"--script", scriptPath.string()});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (dir / (logName + ".log")).string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << "could not start " << binary;
-    return rc == 0 ? pid : -1;
+    std::vector<std::string> options = {"--data-dir", (dir / "data").string()};
+    options.insert(options.end(), extra.begin(), extra.end());
+    return StartGame(logName, script, options);
   }
 
   // Everything the game writes into the pipe at `path`, once it has opened it
@@ -113,7 +79,7 @@ class ResumeAfterKillTest : public ::testing::Test {
       int status = 0;
       if (::waitpid(writer, &status, WNOHANG) == writer || waited > 240) {
         ::close(fd);
-        ADD_FAILURE() << "the game never wrote its dump: " << Read(dir / "first.log");
+        ADD_FAILURE() << "the game never wrote its dump: " << ReadFile(dir / "first.log");
         return {};
       }
     }
@@ -124,14 +90,6 @@ class ResumeAfterKillTest : public ::testing::Test {
     ::close(fd);
     return text;
   }
-
-  static int Wait(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path dir;
 };
 
 TEST_F(ResumeAfterKillTest, KilledBetweenTwoGuessesTheLevelContinuesAsItWas) {
@@ -166,7 +124,7 @@ TEST_F(ResumeAfterKillTest, KilledBetweenTwoGuessesTheLevelContinuesAsItWas) {
   ASSERT_EQ(::kill(first, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(first, &status, 0), first);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << Read(dir / "first.log");
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << ReadFile(dir / "first.log");
   std::ofstream(dir / "before.json") << dumped;  // to look at when something failed
   const Json before = Json::parse(dumped);
   ASSERT_TRUE(before["store"].contains("levels-in-play")) << dumped;
@@ -179,10 +137,10 @@ TEST_F(ResumeAfterKillTest, KilledBetweenTwoGuessesTheLevelContinuesAsItWas) {
                              "dump " + s + "/after.json\n",
                              {"--scene", "Game", "--date", DAY}, "second");
   ASSERT_GT(second, 0);
-  ASSERT_EQ(Wait(second), 0) << Read(dir / "second.log");
-  const std::string secondLog = Read(dir / "second.log");
+  ASSERT_EQ(test_support::ExitCode(test_support::WaitStatus(second)), 0) << ReadFile(dir / "second.log");
+  const std::string secondLog = ReadFile(dir / "second.log");
   EXPECT_NE(secondLog.find("Continuing (Mode: Default, Dif: Easy"), std::string::npos) << secondLog;
-  const Json after = Json::parse(Read(dir / "after.json"));
+  const Json after = Json::parse(ReadFile(dir / "after.json"));
 
   // The same stored level, the same coins and history: nothing charged, nothing lost.
   for (const char* key : {"levels-in-play", "game-settings", "completed-levels"})

@@ -1,62 +1,48 @@
 // Starting the game executable where it cannot do what was asked: it must
 // say so in one line and stop, never hang or crash.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StartUp : public ::testing::Test {
+class StartUp : public test_support::GameProcessTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nonogram-start-up-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  // The exit code of the game run with `unset` taken out of its environment
+  // and `options` after it; its output lands in Output(). The time limit only
+  // stops a hanging run so that it fails here.
+  int Run(const std::vector<std::string>& unset, const std::vector<std::string>& options) {
+    std::vector<std::string> command = {"env"};
+    for (const std::string& name : unset) command.insert(command.end(), {"-u", name});
+    command.insert(command.end(), {"timeout", "60", test_support::GameBinary().string(), "--data-dir",
+                                   (dir / "data").string()});
+    command.insert(command.end(), options.begin(), options.end());
+    return test_support::ExitCode(test_support::WaitStatus(test_support::Spawn(command, LogOf("out"))));
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // The exit status of the game run with `environment` before it (an `env`
-  // argument list) and `options` after it; its output lands in Output().
-  // The time limit only stops a hanging run so that it fails here.
-  int Run(const std::string& environment, const std::string& options) {
-    const std::string command = "env " + environment + " timeout 60 '" + std::string(NONOGRAM_BINARY_DIR) +
-                                "/nonogram' --data-dir '" + (dir / "data").string() + "' " + options + " > '" +
-                                (dir / "out.log").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Output() const {
-    std::ifstream in(dir / "out.log", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  fs::path dir;
+  std::string Output() const { return test_support::ReadFile(LogOf("out")); }
 };
 
 TEST_F(StartUp, WithoutADisplayTheWindowedGameStopsWithOneClearLine) {
-  const int status = Run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", "");
+  const int status = Run({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, {});
   EXPECT_EQ(status, 1) << Output();
   EXPECT_NE(Output().find("no display found: set DISPLAY, or run with --headless\n"), std::string::npos) << Output();
 }
 
 TEST_F(StartUp, AScriptWithoutHeadlessIsRefusedWithItsReason) {
   std::ofstream(dir / "script.txt") << "frames 1\n";
-  const std::string script = "--script '" + (dir / "script.txt").string() + "'";
-  EXPECT_EQ(Run("", script), 2) << Output();
+  const std::string script = (dir / "script.txt").string();
+  EXPECT_EQ(Run({}, {"--script", script}), 2) << Output();
   EXPECT_NE(Output().find("nonogram: --script runs headless only: add --headless\n"), std::string::npos) << Output();
   EXPECT_FALSE(fs::exists(dir / "data")) << "refused before anything was opened";
   // With --headless the same script runs.
-  EXPECT_EQ(Run("", "--headless " + script), 0) << Output();
+  EXPECT_EQ(Run({}, {"--headless", "--script", script}), 0) << Output();
 }
 
 }  // namespace

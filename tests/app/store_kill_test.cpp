@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +22,7 @@
 
 #include "engine/log.h"
 #include "engine/sqlite_key_value_store.h"
-#include "temp_dir.h"
-
-extern char** environ;
+#include "support/game_process.h"
 
 namespace {
 
@@ -36,12 +33,7 @@ constexpr const char* STRACE = "/usr/bin/strace";
 constexpr const char* DAY = "2026-12-24";
 constexpr const char* MARK = "store-kill-mark";
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::ReadFile;
 
 // What a scenario must change all together, read from a store.
 struct Progress {
@@ -57,7 +49,7 @@ std::string Describe(const Progress& p) {
   return out;
 }
 
-class StoreKillTest : public ::testing::Test {
+class StoreKillTest : public test_support::GameProcessTest {
  protected:
   void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
@@ -65,47 +57,21 @@ class StoreKillTest : public ::testing::Test {
     GTEST_SKIP() << "not under the sanitizers";
 #endif
     if (!fs::exists(STRACE)) GTEST_SKIP() << "strace is not installed (build.sh installs it)";
-    dir = test_support::MakeTempDir("nonogram-store-kill");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir, ec);  // kept to look at when something failed
+    GameProcessTest::SetUp();
   }
 
   // Runs the game headless on `data` with `script`; `prefix` goes before it
   // (strace and its options). Returns the wait status.
   int Run(const fs::path& data, const std::string& script, const std::vector<std::string>& options,
           const std::vector<std::string>& prefix, const std::string& name) {
-    const fs::path binary = fs::path(NONOGRAM_BINARY_DIR) / "nonogram";
-    const fs::path scriptPath = dir / (name + ".txt");
-    std::ofstream(scriptPath) << script;
-    std::vector<std::string> args = prefix;
-    args.insert(args.end(), {binary.string(), "--headless", "--data-dir", data.string(), "--date", DAY});
-    args.insert(args.end(), options.begin(), options.end());
-    args.insert(args.end(), {"--script", scriptPath.string()});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (dir / (name + ".log")).string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      ADD_FAILURE() << "could not start " << argv[0];
-      return -1;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
+    std::vector<std::string> all = {"--data-dir", data.string(), "--date", DAY};
+    all.insert(all.end(), options.begin(), options.end());
+    return test_support::WaitStatus(StartGame(name, script, all, prefix));
   }
   int RunOk(const fs::path& data, const std::string& script, const std::vector<std::string>& options,
             const std::string& name) {
     const int status = Run(data, script, options, {}, name);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / (name + ".log"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / (name + ".log"));
     return status;
   }
 
@@ -151,7 +117,7 @@ class StoreKillTest : public ::testing::Test {
     int status = Run(reference, script, options,
                      {STRACE, "-f", "-qq", "-s", "64", "-e", "trace=pwrite64,write", "-o", trace.string()},
                      "reference");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "reference.log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "reference.log");
     const Progress after = ReadProgress(reference, keys, fields);
     checkChange(before, after);
     // strace counts per thread: the game's thread (the one that logs the
@@ -208,7 +174,6 @@ class StoreKillTest : public ::testing::Test {
     return data;
   }
 
-  fs::path dir;
 };
 
 TEST_F(StoreKillTest, APaidStartIsStoredWholeOrNotAtAllAtEveryWrite) {
@@ -235,7 +200,7 @@ TEST_F(StoreKillTest, AWinIsStoredWholeOrNotAtAllAtEveryWrite) {
   const fs::path base = Collected();
   RunOk(base, "frames 2\ntap 476 1060\nwait 0.5\ndump " + (dir / "first.json").string() + "\nquit\n",
         {"--play", "easy"}, "first");
-  const Json first = Json::parse(Read(dir / "first.json"), nullptr, false);
+  const Json first = Json::parse(ReadFile(dir / "first.json"), nullptr, false);
   ASSERT_TRUE(first.is_object() && first["store"].contains("levels-in-play"));
   const Json level = Json::parse(first["store"]["levels-in-play"].get<std::string>())["list"][0];
   const std::string solution = level["solution"], marks = level["marks"];
