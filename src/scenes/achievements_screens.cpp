@@ -19,7 +19,6 @@
 #include "galleries/achievements_button.h"
 #include "galleries/achievements_screen.h"
 #include "galleries/achievements_service.h"
-#include "localization/text_translation.h"
 #include "scenes/board_art.h"
 #include "scenes/game_ui_kit.h"
 #include "scenes/tutorial_art.h"
@@ -38,6 +37,8 @@ using game_ui::AddIcon;
 using game_ui::AddImage;
 using game_ui::AddLabel;
 using game_ui::Place;
+using game_ui::Rounded;
+using game_ui::Text;
 namespace palette = game_ui::palette;
 
 constexpr Color DONE = Color::Hex(0x8F887B);
@@ -45,19 +46,6 @@ constexpr float ROW_HEIGHT = 208;
 constexpr float LIST_WIDTH = 984;
 constexpr float TEXT_X = 180;
 constexpr int TOAST_SORT_ORDER = 300;
-
-engine::Image* Rounded(Node* n, float radius, Color color) {
-  engine::Image* image = AddImage(n, board_art::RoundedPanel(radius, color));
-  image->type = engine::Image::Type::Sliced;
-  return image;
-}
-
-engine::Label* Text(Node* parent, const char* name, std::string_view id, const std::string& english, float size,
-                    bool bold, Color color, TextAnchor alignment = TextAnchor::MiddleLeft) {
-  engine::Label* label = AddLabel(parent, name, english, size, bold, color, alignment);
-  if (!id.empty()) label->node()->AddComponent<TextTranslation>(std::string(id));
-  return label;
-}
 
 // The picture of an achievement's kind, by its counter.
 engine::SpritePtr IconOf(AchievementCounter counter) {

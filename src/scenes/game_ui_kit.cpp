@@ -13,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout_element.h"
 #include "localization/text_translation.h"
+#include "scenes/board_art.h"
 
 namespace game_ui {
 
@@ -106,6 +107,19 @@ engine::Label* Translate(engine::Label* label, std::string_view id) {
   translation->textComponent = label;
   translation->Translate();
   return label;
+}
+
+engine::Label* Text(Node* parent, const char* name, std::string_view id, const std::string& english, float size,
+                    bool bold, engine::Color color, engine::TextAnchor alignment) {
+  engine::Label* label = AddLabel(parent, name, english, size, bold, color, alignment);
+  if (!id.empty()) label->node()->AddComponent<TextTranslation>(std::string(id));
+  return label;
+}
+
+engine::Image* Rounded(Node* node, float radius, engine::Color color) {
+  engine::Image* image = AddImage(node, board_art::RoundedPanel(radius, color));
+  image->type = engine::Image::Type::Sliced;
+  return image;
 }
 
 engine::Label* Caption(engine::Button* button) {

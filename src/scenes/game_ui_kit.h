@@ -73,6 +73,12 @@ engine::Label* Translate(engine::Label* label, std::string_view id);
 engine::Label* AddTranslatedLabel(engine::Node* parent, const char* name, std::string_view id,
                                   const std::string& english, float size, bool bold, engine::Color color,
                                   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A list row's text: `english`, translated from `id` once the label starts
+// (left as it is for an empty id).
+engine::Label* Text(engine::Node* parent, const char* name, std::string_view id, const std::string& english, float size,
+                    bool bold, engine::Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft);
+// A sliced rounded panel of `radius` in `color` filling `node`.
+engine::Image* Rounded(engine::Node* node, float radius, engine::Color color);
 // The caption label of a pill button.
 engine::Label* Caption(engine::Button* button);
 

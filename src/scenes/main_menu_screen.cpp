@@ -48,9 +48,7 @@ constexpr Color SHADOW = Color::Hex(0x46341E);
 // until the first translation.
 engine::Label* Text(Node* parent, const char* name, std::string_view id, const std::string& english, float size,
                     bool bold, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  engine::Label* label = game_ui::AddLabel(parent, name, english, size, bold, color, alignment);
-  if (!id.empty()) label->node()->AddComponent<TextTranslation>(std::string(id));
-  return label;
+  return game_ui::Text(parent, name, id, english, size, bold, color, alignment);
 }
 
 // A child of a horizontal row at its preferred width (labels) or a fixed one.

@@ -16,9 +16,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/vertical_layout.h"
 #include "galleries/achievements_button.h"
-#include "localization/text_translation.h"
 #include "progress/onboarding_manager.h"
-#include "scenes/board_art.h"
 #include "scenes/game_ui_kit.h"
 #include "ui/external_link.h"
 #include "ui/settings_toggle.h"
@@ -37,6 +35,8 @@ using game_ui::AddIcon;
 using game_ui::AddImage;
 using game_ui::AddLabel;
 using game_ui::Place;
+using game_ui::Rounded;
+using game_ui::Text;
 namespace palette = game_ui::palette;
 
 constexpr float WIDTH = 984;
@@ -56,19 +56,6 @@ std::function<std::string()>& PrivacyAddress() {
 std::function<std::string()>& TermsAddress() {
   static std::function<std::string()> address = [] { return ServiceSettings::Get(ServiceSettings::TERMS_URL); };
   return address;
-}
-
-engine::Label* Text(Node* parent, const char* name, std::string_view id, const std::string& english, float size,
-                    bool bold, Color color, TextAnchor alignment = TextAnchor::MiddleLeft) {
-  engine::Label* label = AddLabel(parent, name, english, size, bold, color, alignment);
-  if (!id.empty()) label->node()->AddComponent<TextTranslation>(std::string(id));
-  return label;
-}
-
-engine::Image* Rounded(Node* n, float radius, Color color) {
-  engine::Image* image = AddImage(n, board_art::RoundedPanel(radius, color));
-  image->type = engine::Image::Type::Sliced;
-  return image;
 }
 
 Node* Overline(Node* list, const char* name, std::string_view id, const std::string& english) {
