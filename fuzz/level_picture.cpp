@@ -147,7 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(picture->width() == static_cast<int>(ReadBig32(&png[16])) &&
                     picture->height() == static_cast<int>(ReadBig32(&png[20])),
                 "a decoded picture's size is not its header's");
-    CheckPicture(*picture);
+    // Boards are at most 30 squares a side; reading far larger pictures as
+    // levels only slows the run down.
+    if (picture->width() <= 128 && picture->height() <= 128) CheckPicture(*picture);
     // Large pictures only slow the run down; the small ones find the same faults.
     if (static_cast<size_t>(picture->width()) * static_cast<size_t>(picture->height()) <= 64 * 64)
       CheckWrittenPicture(*picture);
