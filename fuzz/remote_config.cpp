@@ -4,17 +4,21 @@
 // Checked: a reply is refused exactly when it is not a JSON object; what is
 // kept is the reply's own values, a shipped key only with the shipped kind
 // (and readable as that kind), an unknown key as it came; a reply member is
-// left out only for a wrong kind; and the kept values written as the cache
-// read back the same.
+// left out only for a wrong kind; a tuned integer the settings would take
+// also passes the stored record's range check; and the kept values written as
+// the cache read back the same.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "economy/game_settings.h"
+#include "economy/remote_config.h"
 #include "fuzz_check.h"
 #include "services/remote_config_manager.h"
 
@@ -79,6 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto known = shipped.find(key);
     fuzz::Check(known != shipped.end() && !SameKind(*known, value), "a reply value left out without a reason", key);
   }
+  // The settings take a tuned integer only inside its range; whatever they
+  // take that way must also pass the check a stored settings record gets.
+  GameSettings settings;
+  for (const RemoteConfig::IntKey& k : RemoteConfig::IntKeys()) {
+    auto it = checked->find(std::string(k.key));
+    if (it == checked->end()) continue;
+    const std::optional<int64_t> v = RemoteConfigManager::ConfigValue(*it).LongValue();
+    if (!v || !GameSettings::RangeOf(k.field).Contains(*v)) continue;
+    fuzz::Check(*v >= INT32_MIN && *v <= INT32_MAX, "a value in range that does not fit a setting", k.key);
+    settings.*k.field = static_cast<int>(*v);
+  }
+  fuzz::Check(GameSettings::ResetOutOfRange(settings, "fuzz").empty(),
+              "a remote value in range that a stored settings record may not hold");
   // The cache is the kept values' text; numbers past a double's range have no
   // JSON text and are not compared.
   if (AllFinite(*checked)) {
