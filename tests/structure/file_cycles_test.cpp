@@ -12,7 +12,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,8 +36,20 @@ std::string Read(const fs::path& path) {
 
 Module Stem(const std::string& path) { return path.substr(0, path.rfind('.')); }
 
+// The quoted include of a line ("core/game_board.h"), empty for any other line.
+// Plain string work: a regular expression per line is slow under the sanitizers.
+std::string QuotedInclude(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return {};
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line[at] != '"') return {};
+  const size_t end = line.find('"', at + 1);
+  return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
+}
+
 Graph ModuleGraph() {
-  static const std::regex QUOTED(R"re(^\s*#\s*include\s*"([^"]+)")re");
   Graph graph;
   for (const auto& entry : fs::recursive_directory_iterator(SOURCES)) {
     const std::string ext = entry.path().extension().string();
@@ -47,12 +58,12 @@ Graph ModuleGraph() {
     auto& targets = graph[from];
     std::istringstream in(Read(entry.path()));
     std::string line;
-    std::smatch m;
-    while (std::getline(in, line))
-      if (std::regex_search(line, m, QUOTED) && fs::exists(SOURCES / m[1].str())) {
-        const Module to = Stem(m[1].str());
-        if (to != from) targets.insert(to);
-      }
+    while (std::getline(in, line)) {
+      const std::string target = QuotedInclude(line);
+      if (target.empty() || !fs::exists(SOURCES / target)) continue;
+      const Module to = Stem(target);
+      if (to != from) targets.insert(to);
+    }
   }
   return graph;
 }
