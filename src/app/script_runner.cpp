@@ -1,6 +1,7 @@
 #include "app/script_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "engine/node.h"
 #include "engine/reference_screen.h"
 #include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
 #include "engine/state_dump.h"
 
 using namespace engine;
@@ -114,6 +117,7 @@ bool ScriptRunner::Execute(const Command& c) {
       {"frames", &ScriptRunner::Frames}, {"screenshot", &ScriptRunner::Screenshot},
       {"dump", &ScriptRunner::Dump}, {"expect", &ScriptRunner::Expect},
       {"log", &ScriptRunner::LogLine}, {"quit", &ScriptRunner::Quit},
+      {"monkey", &ScriptRunner::Monkey},
   };
   const auto* verb = std::find_if(std::begin(VERBS), std::end(VERBS), [&](const Verb& v) { return v.name == c.verb; });
   const Outcome failure = verb == std::end(VERBS) ? Outcome("unknown command '" + c.verb + "'") : (this->*verb->run)(c.args);
@@ -225,6 +229,108 @@ ScriptRunner::Outcome ScriptRunner::LogLine(const std::string& args) {
 ScriptRunner::Outcome ScriptRunner::Quit(const std::string&) {
   quit_ = true;
   return std::nullopt;
+}
+
+// --- the monkey: seeded random play, for soaks -------------------------------
+
+ScriptRunner::Outcome ScriptRunner::Monkey(const std::string& args) {
+  std::istringstream in(args);
+  unsigned long long seed = 0;
+  long long count = -1;
+  double seconds = 0;
+  std::string rest;
+  if (!(in >> seed >> count) || count < 0) return "monkey needs SEED COUNT [SECONDS]";
+  if (!(in >> seconds)) {
+    seconds = 0;
+    in.clear();
+  } else if (seconds < 0) {
+    return "monkey needs SEED COUNT [SECONDS]";
+  }
+  if (in >> rest) return "monkey needs SEED COUNT [SECONDS], got '" + args + "'";
+  std::mt19937_64 rng(seed);
+  const auto begin = std::chrono::steady_clock::now();
+  long long step = 0;
+  for (; step < count && !quit_; ++step) {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (seconds > 0 && elapsed >= seconds) break;
+    MonkeyStep(rng, step);
+    if ((step + 1) % 500 == 0) Log::Info("monkey: " + std::to_string(step + 1) + " actions, scene " + SceneManager::ActiveSceneName());
+  }
+  Log::Info("monkey: done after " + std::to_string(step) + " actions (seed " + std::to_string(seed) + ")");
+  return std::nullopt;
+}
+
+void ScriptRunner::MonkeyStep(std::mt19937_64& rng, long long step) {
+  auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto anywhere = [&] { return Vector2{uniform(0, REFERENCE_WIDTH), uniform(0, REFERENCE_HEIGHT)}; };
+  auto text = [](Vector2 p) { return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)); };
+  const std::string lead = "monkey " + std::to_string(step) + ": ";
+  // Weights of the actions, out of 100.
+  const int roll = std::uniform_int_distribution<int>(0, 99)(rng);
+  if (roll < 30) {
+    const Vector2 p = anywhere();
+    Log::Debug(lead + "tap " + text(p));
+    Tap(text(p));
+  } else if (roll < 55) {
+    // A button on screen: what a player aims at, so popups open and screens change.
+    std::vector<Button*> buttons;
+    for (Node* root : {SceneManager::SceneRoot(), SceneManager::PersistentRoot()})
+      if (root)
+        for (Button* b : root->GetComponentsInChildren<Button>())
+          if (b->interactable) buttons.push_back(b);
+    if (buttons.empty()) {
+      Log::Debug(lead + "no button; a frame");
+      FrameLoop::RunFrame();
+      return;
+    }
+    Button* b = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(rng)];
+    const Vector2 centre = b->node()->WorldRect().center();
+    Log::Debug(lead + "tap button " + b->node()->DebugName());
+    Pointer(InputEvent::Type::PointerDown, centre);
+    FrameLoop::RunFrame();
+    Pointer(InputEvent::Type::PointerUp, centre);
+    FrameLoop::RunFrame();
+  } else if (roll < 72) {
+    const Vector2 a = anywhere(), b = anywhere();
+    const float seconds = uniform(0.05f, 0.6f);
+    Log::Debug(lead + "drag " + text(a) + " -> " + text(b) + " " + std::to_string(seconds));
+    Drag(text(a) + " -> " + text(b) + " " + std::to_string(seconds));
+  } else if (roll < 77) {
+    // A hold: press, stay, release.
+    const Vector2 p = anywhere();
+    const float seconds = uniform(0.3f, 1.5f);
+    Log::Debug(lead + "hold " + text(p) + " " + std::to_string(seconds));
+    Pointer(InputEvent::Type::PointerDown, LayoutToScreen(p));
+    FrameLoop::RunSeconds(seconds);
+    Pointer(InputEvent::Type::PointerUp, LayoutToScreen(p));
+    FrameLoop::RunFrame();
+  } else if (roll < 85) {
+    Log::Debug(lead + "back");
+    InputEvent e;
+    e.type = InputEvent::Type::Back;
+    inject_(e);
+    FrameLoop::RunFrame();
+  } else if (roll < 87) {
+    // Into the background and back, as a phone call would.
+    Log::Debug(lead + "pause and resume");
+    InputEvent e;
+    e.type = InputEvent::Type::Paused;
+    inject_(e);
+    FrameLoop::RunFrames(3);
+    e.type = InputEvent::Type::Resumed;
+    inject_(e);
+    FrameLoop::RunFrame();
+  } else if (roll < 99) {
+    const float seconds = uniform(0.0f, 1.5f);
+    Log::Debug(lead + "wait " + std::to_string(seconds));
+    FrameLoop::RunSeconds(seconds);
+  } else {
+    // The scene changes the game itself makes: the tutorial and the game.
+    const char* scene = std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? "Game" : "Onboarding";
+    Log::Debug(lead + "load scene " + scene);
+    SceneManager::Load(scene);
+    FrameLoop::RunFrames(2);
+  }
 }
 
 bool ScriptRunner::Run() {

@@ -11,12 +11,17 @@
 //   dump FILE.json                         scene tree and every stored key
 //   expect @Path                           fail unless that node is active
 //   log TEXT                               an information line
+//   monkey SEED COUNT [SECONDS]            COUNT random actions drawn from SEED
+//                                          (taps, button taps, drags, holds, back
+//                                          presses, pauses, waits, scene loads),
+//                                          or fewer when SECONDS of real time pass
 //   quit
 //
 // Layout coordinates are the 1080 x 1920 reference space (origin bottom left,
 // y up); a node target is the centre of its rectangle.
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,8 @@ class ScriptRunner {
   Outcome Expect(const std::string& args);
   Outcome LogLine(const std::string& args);
   Outcome Quit(const std::string& args);
+  Outcome Monkey(const std::string& args);
+  void MonkeyStep(std::mt19937_64& rng, long long step);
   bool ParseTarget(const std::string& text, engine::Vector2& screen, std::string& error) const;
   engine::Vector2 LayoutToScreen(engine::Vector2 layout) const;
   void Pointer(engine::InputEvent::Type type, engine::Vector2 screen);

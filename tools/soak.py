@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Soak: the seeded monkey plays the game headless, best under the sanitizers.
+
+Runs `nonogram --headless --script S` where S is `monkey SEED COUNT [SECONDS]`
+(random taps, button taps, drags, holds, back presses, pauses, waits and scene
+loads; see src/app/script_runner.h) on a fresh data folder, samples the
+process's resident memory (VmRSS) every few seconds, and checks at the end:
+
+  - the game exited by itself with status 0;
+  - no AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report;
+  - for runs of two minutes or more: RSS at the end is within 5 % of RSS after
+    the first minute (memory stays flat).
+
+    # the long form: 30 minutes under ASan/UBSan
+    tools/soak.py build/asan/nonogram --minutes 30 --seed 1
+    # the CI form (a fixed number of actions, so every run does the same)
+    tools/soak.py build/asan/nonogram --actions 100
+
+Exits 1 when a check failed; the data folder and the game's output are kept
+then (their place is printed).
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+REPORT = re.compile(r'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer')
+
+
+def rss_kb(pid):
+    try:
+        with open('/proc/%d/status' % pid) as f:
+            for line in f:
+                if line.startswith('VmRSS:'):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('binary', help='the game, e.g. build/asan/nonogram')
+    parser.add_argument('--seed', type=int, default=1)
+    parser.add_argument('--minutes', type=float, help='play this long (the actions are a long seeded run)')
+    parser.add_argument('--actions', type=int, help='play exactly this many actions')
+    parser.add_argument('--size', default='540x960', help='headless screen size (smaller draws faster)')
+    parser.add_argument('--sample', type=float, default=5.0, help='seconds between RSS samples')
+    args = parser.parse_args()
+    if (args.minutes is None) == (args.actions is None):
+        parser.error('give --minutes or --actions')
+
+    work = tempfile.mkdtemp(prefix='nonogram-soak-')
+    script = os.path.join(work, 'monkey.txt')
+    with open(script, 'w') as f:
+        if args.actions is not None:
+            f.write('monkey %d %d\nquit\n' % (args.seed, args.actions))
+        else:
+            f.write('monkey %d 1000000000 %d\nquit\n' % (args.seed, int(args.minutes * 60)))
+    env = dict(os.environ)
+    env.setdefault('ASAN_OPTIONS', 'detect_leaks=1:abort_on_error=0')
+    env.setdefault('UBSAN_OPTIONS', 'print_stacktrace=1')
+    output = os.path.join(work, 'output.txt')
+    command = [os.path.abspath(args.binary), '--headless', '--size', args.size, '--data-dir',
+               os.path.join(work, 'data'), '--script', script]
+    begin = time.monotonic()
+    samples = []  # (seconds, kB)
+    with open(output, 'wb') as out:
+        p = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env, cwd=work)
+        while p.poll() is None:
+            kb = rss_kb(p.pid)
+            if kb is not None:
+                samples.append((time.monotonic() - begin, kb))
+            try:
+                p.wait(timeout=args.sample)
+            except subprocess.TimeoutExpired:
+                pass
+    seconds = time.monotonic() - begin
+    with open(output, 'rb') as f:
+        text = f.read().decode('utf-8', 'replace')
+    reports = [l for l in text.splitlines() if REPORT.search(l)]
+    done = re.findall(r'monkey: done after (\d+) actions', text)
+
+    failures = []
+    if p.returncode != 0:
+        failures.append('the game exited with status %s' % p.returncode)
+    if reports:
+        failures.append('%d sanitizer report lines' % len(reports))
+    if not done:
+        failures.append('the monkey never finished')
+    print('soak: seed %d, %s actions in %.0f s (%s), status %s, %d sanitizer reports' %
+          (args.seed, done[0] if done else '?', seconds, os.path.basename(args.binary), p.returncode, len(reports)))
+    if samples:
+        # Every minute's sample (the one nearest), then the last.
+        marks, shown = [], set()
+        for minute in range(0, int(seconds // 60) + 1):
+            nearest = min(samples, key=lambda s: abs(s[0] - minute * 60))
+            if nearest not in shown:
+                shown.add(nearest)
+                marks.append(nearest)
+        if samples[-1] not in shown:
+            marks.append(samples[-1])
+        print('  RSS (MB): ' + ', '.join('%.0f s %.1f' % (t, kb / 1024) for t, kb in marks))
+        after_minute = [s for s in samples if s[0] >= 60]
+        if seconds >= 120 and after_minute:
+            first, last = after_minute[0][1], samples[-1][1]
+            growth = (last - first) / first * 100
+            print('  RSS at the end %.1f MB, after the first minute %.1f MB: %+.1f %%' %
+                  (last / 1024, first / 1024, growth))
+            if growth > 5:
+                failures.append('memory grew %.1f %% after the first minute' % growth)
+    for line in reports[:20]:
+        print('  ' + line)
+    if failures:
+        print('FAILED: ' + '; '.join(failures) + '\n  kept: ' + work)
+        print('\n'.join(text.splitlines()[-40:]))
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
