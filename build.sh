@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-  strace
+  strace python3
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libharfbuzz-dev libopenal-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
