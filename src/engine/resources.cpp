@@ -224,20 +224,24 @@ TexturePtr Resources::LoadPngFile(const std::string& path) {
   return texture;
 }
 
-TexturePtr Resources::DecodePng(const void* data, size_t size, std::string_view name) {
+namespace {
+
+// The picture's pixels bottom row first, or empty (logged) when the file is
+// not a PNG of a supported size or does not decode.
+std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_view name, int& width, int& height) {
   // Check the header ourselves: the size decides the memory we are about to
   // commit, and a damaged file must not cost a huge allocation.
   static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (!data || size < 33 || std::memcmp(bytes, SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
     Log::Error("Picture " + Quote(name) + " is not a PNG file");
-    return nullptr;
+    return {};
   }
-  uint32_t width = ReadBigEndian32(bytes + 16), height = ReadBigEndian32(bytes + 20);
-  if (width == 0 || height == 0 || width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE) {
-    Log::Error("Picture " + Quote(name) + " has an unsupported size " + std::to_string(width) + "x" +
-               std::to_string(height));
-    return nullptr;
+  uint32_t w = ReadBigEndian32(bytes + 16), h = ReadBigEndian32(bytes + 20);
+  if (w == 0 || h == 0 || w > Resources::MAX_TEXTURE_SIZE || h > Resources::MAX_TEXTURE_SIZE) {
+    Log::Error("Picture " + Quote(name) + " has an unsupported size " + std::to_string(w) + "x" +
+               std::to_string(h));
+    return {};
   }
   if (size > static_cast<size_t>(std::numeric_limits<int>::max()) || !ChunksInside(bytes, size)) {
     Log::Error("Picture " + Quote(name) + " is damaged: it ends inside a chunk or before its end chunk");
@@ -248,7 +252,7 @@ TexturePtr Resources::DecodePng(const void* data, size_t size, std::string_view 
   SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!loaded) {
     Log::Error("Picture " + Quote(name) + " could not be decoded: " + IMG_GetError());
-    return nullptr;
+    return {};
   }
   // A plain conversion copies pixels (no blending), so transparent pixels
   // keep their colour; nothing is premultiplied.
@@ -256,17 +260,45 @@ TexturePtr Resources::DecodePng(const void* data, size_t size, std::string_view 
   SDL_FreeSurface(loaded);
   if (!rgba) {
     Log::Error("Picture " + Quote(name) + " could not be converted: " + SDL_GetError());
-    return nullptr;
+    return {};
   }
-  std::vector<uint8_t> packed(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  static_assert(sizeof(Color32) == 4);
+  width = rgba->w;
+  height = rgba->h;
+  std::vector<Color32> pixels(static_cast<size_t>(width) * height);
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
   SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&packed[static_cast<size_t>(y) * rgba->w * 4],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(height - 1 - y) * width],
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rowBytes);
   SDL_UnlockSurface(rgba);
-  auto texture = Texture::FromRgba8TopDown(rgba->w, rgba->h, packed.data());
   SDL_FreeSurface(rgba);
+  return pixels;
+}
+
+}  // namespace
+
+TexturePtr Resources::DecodePng(const void* data, size_t size, std::string_view name) {
+  int width = 0, height = 0;
+  std::vector<Color32> pixels = DecodeBottomUp(data, size, name, width, height);
+  if (pixels.empty()) return nullptr;
+  auto texture = Texture::FromPixels32(width, height, std::move(pixels));
+  texture->name = LastPart(name);
+  return texture;
+}
+
+TexturePtr Resources::DecodePngOnUse(std::string bytes, std::string_view name) {
+  int width = 0, height = 0;
+  // Decoded once now so that a damaged file is refused here and not when a
+  // screen first shows it; the pixels go again at once.
+  if (DecodeBottomUp(bytes.data(), bytes.size(), name, width, height).empty()) return nullptr;
+  auto source = std::make_shared<const std::string>(std::move(bytes));
+  auto texture = Texture::OnFirstUse(width, height, [source, label = std::string(name), width, height] {
+    int w = 0, h = 0;
+    std::vector<Color32> pixels = DecodeBottomUp(source->data(), source->size(), label, w, h);
+    if (w != width || h != height) pixels.clear();
+    return pixels;
+  });
   texture->name = LastPart(name);
   return texture;
 }

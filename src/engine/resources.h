@@ -67,6 +67,10 @@ class Resources {
   static TexturePtr LoadPngFile(const std::string& path);
   // `name` goes to the texture and to log lines.
   static TexturePtr DecodePng(const void* data, size_t size, std::string_view name);
+  // The same check now, but the pixels are made when first used (and may be
+  // given back with Texture::ReleasePixels): for packs of many pictures of
+  // which a screen shows a few.
+  static TexturePtr DecodePngOnUse(std::string bytes, std::string_view name);
   // Writes RGBA8 PNG, the colour of transparent pixels kept; makes missing
   // folders. False (and a log line) on failure; an existing file at `path`
   // is only replaced once the new one is complete.

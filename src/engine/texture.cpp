@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/log.h"
+
 namespace engine {
 
 uint64_t Texture::NextVersion() {
@@ -16,23 +18,47 @@ Texture::Texture(int width, int height, Color fill)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * height_, Color32::From(fill)) {}
 
+std::shared_ptr<Texture> Texture::OnFirstUse(int width, int height, PixelSource source) {
+  auto tex = std::make_shared<Texture>();
+  tex->width_ = std::max(0, width);
+  tex->height_ = std::max(0, height);
+  if (source && !tex->Empty()) tex->source_ = std::make_shared<const PixelSource>(std::move(source));
+  return tex;
+}
+
+void Texture::MakePixels() const {
+  const size_t count = static_cast<size_t>(width_) * height_;
+  std::vector<Color32> made = (*source_)();
+  if (made.size() != count) {
+    Log::Error("Picture \"" + name + "\" could not be made again; shown clear");
+    made.assign(count, Color32{});
+  }
+  pixels_ = std::move(made);
+}
+
+bool Texture::ReleasePixels() {
+  if (!source_ || pixels_.empty()) return false;
+  std::vector<Color32>().swap(pixels_);
+  return true;
+}
+
 Color Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
 
 void Texture::SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
 
 Color32 Texture::GetPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color32{};
-  return pixels_[static_cast<size_t>(y) * width_ + x];
+  return Read()[static_cast<size_t>(y) * width_ + x];
 }
 
 void Texture::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * width_ + x] = c;
+  Write()[static_cast<size_t>(y) * width_ + x] = c;
 }
 
 std::vector<Color> Texture::GetPixels() const {
   std::vector<Color> out;
-  out.reserve(pixels_.size());
+  out.reserve(Read().size());
   for (Color32 p : pixels_) out.push_back(p.ToColor());
   return out;
 }
@@ -47,8 +73,9 @@ std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
 }
 
 void Texture::SetPixels(const std::vector<Color>& pixels) {
-  size_t n = std::min(pixels.size(), pixels_.size());
-  for (size_t i = 0; i < n; ++i) pixels_[i] = Color32::From(pixels[i]);
+  std::vector<Color32>& out = Write();
+  size_t n = std::min(pixels.size(), out.size());
+  for (size_t i = 0; i < n; ++i) out[i] = Color32::From(pixels[i]);
 }
 
 void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& block) {
@@ -78,8 +105,9 @@ std::vector<uint8_t> Texture::ToRgba8TopDown() const {
   static_assert(sizeof(Color32) == 4);
   std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
   const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  const std::vector<Color32>& pixels = Read();
   for (int y = 0; y < height_; ++y)
-    std::memcpy(&out[static_cast<size_t>(height_ - 1 - y) * rowBytes], &pixels_[static_cast<size_t>(y) * width_],
+    std::memcpy(&out[static_cast<size_t>(height_ - 1 - y) * rowBytes], &pixels[static_cast<size_t>(y) * width_],
                 rowBytes);
   return out;
 }
@@ -93,6 +121,15 @@ std::shared_ptr<Texture> Texture::FromRgba8TopDown(int width, int height, const 
   for (int y = 0; y < tex->height_; ++y)
     std::memcpy(&tex->pixels_[static_cast<size_t>(y) * tex->width_],
                 rgba + static_cast<size_t>(tex->height_ - 1 - y) * rowBytes, rowBytes);
+  return tex;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels32(int width, int height, std::vector<Color32> pixels) {
+  auto tex = std::make_shared<Texture>();
+  tex->width_ = std::max(0, width);
+  tex->height_ = std::max(0, height);
+  tex->pixels_ = std::move(pixels);
+  tex->pixels_.resize(static_cast<size_t>(tex->width_) * tex->height_);
   return tex;
 }
 

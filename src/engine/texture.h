@@ -5,6 +5,7 @@
 // its colour exactly. Colours written through the float interface are rounded
 // to the nearest byte, which is what drawing did with them anyway.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,20 @@ class Texture {
  public:
   Texture() = default;
   Texture(int width, int height, Color fill = Color::Clear());
+
+  // Makes the pixels of a picture of known size: width * height of them,
+  // bottom row first; empty when it fails.
+  using PixelSource = std::function<std::vector<Color32>()>;
+  // A picture whose pixels are made at their first use, not now: a pack of a
+  // hundred pictures costs its compressed bytes until a screen shows one.
+  // A source that fails gives clear pixels and a log line. Like any texture,
+  // one thread at a time.
+  static std::shared_ptr<Texture> OnFirstUse(int width, int height, PixelSource source);
+  // True while the pixels of an OnFirstUse picture have not been made.
+  bool PixelsPending() const { return source_ && pixels_.empty(); }
+  // Gives the pixels of an OnFirstUse picture back while nothing has written
+  // to them (they are made again when next used). False for any other texture.
+  bool ReleasePixels();
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -37,7 +52,7 @@ class Texture {
   void SetPixels(const std::vector<Color>& pixels);
   void SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& block);
   // The stored bytes, same order as GetPixels, without conversion.
-  const std::vector<Color32>& Pixels32() const { return pixels_; }
+  const std::vector<Color32>& Pixels32() const { return Read(); }
   Color32 GetPixel32(int x, int y) const;
   void SetPixel32(int x, int y, Color32 c);
   // Bilinear (or point, per filterMode) sample at normalised u, v in 0..1.
@@ -53,13 +68,29 @@ class Texture {
   // RGBA8, top row first (the order PNG and SDL surfaces use).
   std::vector<uint8_t> ToRgba8TopDown() const;
   static std::shared_ptr<Texture> FromRgba8TopDown(int width, int height, const uint8_t* rgba);
+  // Takes width * height pixels, bottom row first (fewer are padded clear).
+  static std::shared_ptr<Texture> FromPixels32(int width, int height, std::vector<Color32> pixels);
 
   // Bytes held for the pixels.
   size_t MemoryBytes() const { return pixels_.capacity() * sizeof(Color32); }
 
  private:
   int width_ = 0, height_ = 0;
-  std::vector<Color32> pixels_;
+  // Mutable: an OnFirstUse picture fills them in on its first read.
+  mutable std::vector<Color32> pixels_;
+  // Set while the pixels can be made again from their source (OnFirstUse and
+  // not written since).
+  std::shared_ptr<const PixelSource> source_;
+  const std::vector<Color32>& Read() const {
+    if (PixelsPending()) MakePixels();
+    return pixels_;
+  }
+  std::vector<Color32>& Write() {
+    Read();
+    source_.reset();  // written pixels are the picture from now on
+    return pixels_;
+  }
+  void MakePixels() const;
   static uint64_t NextVersion();
   uint64_t version_ = NextVersion();
 };

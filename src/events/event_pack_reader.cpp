@@ -35,7 +35,9 @@ engine::TexturePtr Picture(const std::string& key, const std::string& bytes, Pic
             std::to_string(min) + " to " + std::to_string(max);
     return nullptr;
   }
-  engine::TexturePtr texture = engine::Resources::DecodePng(bytes.data(), bytes.size(), key);
+  // A pack holds a hundred pictures and a screen shows a few: each is
+  // checked whole now and decoded again when first drawn.
+  engine::TexturePtr texture = engine::Resources::DecodePngOnUse(bytes, key);
   if (!texture) error = "\"" + key + "\" could not be decoded";
   return texture;
 }

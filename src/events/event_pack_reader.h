@@ -1,6 +1,6 @@
 #pragma once
 // Reading a whole events pack from one place: the manifest by its key, then
-// every picture it names, each checked (a PNG of a sane size) and decoded.
+// every picture it names, each checked (a PNG of a sane size that decodes).
 // Either the whole pack is good or it is refused with one reason; a pack is
 // never half used. Runs on a worker thread: it touches no scene, no store.
 #include <functional>

@@ -181,9 +181,45 @@ TEST_F(ResourcesTest, BadPicturesGiveNothingAndOneLogLine) {
     Write(std::string("Bad/") + c.name + ".png", c.bytes);
     Log::Capture capture;
     EXPECT_EQ(Resources::LoadTexture(std::string("Bad/") + c.name), nullptr);
-    EXPECT_EQ(capture.Lines().size(), 1u);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    // A picture decoded on use is refused at once all the same.
+    EXPECT_EQ(Resources::DecodePngOnUse(c.bytes, c.name), nullptr);
+    EXPECT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
   }
+}
+
+TEST_F(ResourcesTest, APictureDecodedOnUseHoldsNoPixelsUntilReadAndMayGiveThemBack) {
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 20, 200, 180, 0, 0, 0, 255, 255, 255, 255, 255, 128};
+  const std::string png = HandMadePng(2, 2, rgba);
+  auto now = Resources::DecodePng(png.data(), png.size(), "Pack/now.png");
+  auto later = Resources::DecodePngOnUse(png, "Pack/later.png");
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->name, "later");
+  EXPECT_EQ(later->width(), 2);
+  EXPECT_EQ(later->height(), 2);
+  EXPECT_TRUE(later->PixelsPending());
+  EXPECT_EQ(later->MemoryBytes(), 0u);
+  const uint64_t version = later->Version();
+
+  EXPECT_EQ(later->GetPixel(1, 1), Color::FromBytes(20, 200, 180, 0));  // a clear pixel keeps its colour
+  EXPECT_FALSE(later->PixelsPending());
+  EXPECT_EQ(later->Pixels32(), now->Pixels32());
+
+  // Given back and made again: the same pixels, the same version (a renderer's
+  // uploaded copy stays good).
+  EXPECT_TRUE(later->ReleasePixels());
+  EXPECT_TRUE(later->PixelsPending());
+  EXPECT_FALSE(later->ReleasePixels());
+  EXPECT_EQ(later->ToRgba8TopDown(), now->ToRgba8TopDown());
+  EXPECT_EQ(later->Version(), version);
+
+  // Written pixels are the picture from then on: never given back.
+  later->SetPixel(0, 0, Color::FromBytes(1, 2, 3, 4));
+  EXPECT_FALSE(later->ReleasePixels());
+  EXPECT_EQ(later->GetPixel(0, 0), Color::FromBytes(1, 2, 3, 4));
+  EXPECT_EQ(later->GetPixel(1, 0), now->GetPixel(1, 0));
+  EXPECT_FALSE(now->ReleasePixels());
 }
 
 TEST_F(ResourcesTest, AMissingAssetGivesNothingAndOneLogLine) {

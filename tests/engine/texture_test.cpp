@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/log.h"
+
 namespace {
 
 using engine::Color;
@@ -66,3 +68,25 @@ TEST(TextureTest, BottomRowFirstAgainstTopDownBytes) {
 }
 
 }  // namespace
+
+TEST(TextureTest, PixelsMadeOnFirstUseComeFromTheSourceOnceOrClearWithALogLine) {
+  int calls = 0;
+  const Color32 teal{20, 200, 180, 0};
+  auto made = Texture::OnFirstUse(3, 2, [&] {
+    ++calls;
+    return std::vector<Color32>(6, teal);
+  });
+  Texture copy = *made;  // a copy shares the source, not the pixels yet
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(made->GetPixel32(2, 1), teal);
+  EXPECT_EQ(made->GetPixels().size(), 6u);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(copy.GetPixel32(0, 0), teal);
+  EXPECT_EQ(calls, 2);
+
+  engine::Log::Capture capture;
+  auto failed = Texture::OnFirstUse(2, 2, [] { return std::vector<Color32>(3); });  // wrong count
+  EXPECT_EQ(failed->GetPixel32(1, 1), Color32{});
+  EXPECT_EQ(failed->Pixels32().size(), 4u);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+}
