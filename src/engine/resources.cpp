@@ -98,6 +98,8 @@ void MissingLine(std::string_view kind, std::string_view name) {
                  Quote(Resources::Root()));
 }
 
+std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_view name, int& width, int& height);
+
 uint32_t ReadBigEndian32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
@@ -149,6 +151,16 @@ TexturePtr Resources::LoadTexture(std::string_view name) {
   auto texture = DecodePng(bytes.data(), bytes.size(), name);
   if (!texture) return nullptr;
   texture->name = LastPart(name);
+  // Shipped files stay as they are while the game runs: a renderer that has
+  // the picture on the GPU may drop these pixels and they are read again.
+  texture->SetPixelSource([path, w = texture->width(), h = texture->height()] {
+    std::string again;
+    int readW = 0, readH = 0;
+    std::vector<Color32> pixels;
+    if (ReadAll(path, again)) pixels = DecodeBottomUp(again.data(), again.size(), path, readW, readH);
+    if (readW != w || readH != h) pixels.clear();
+    return pixels;
+  });
   cache.emplace(std::string(name), texture);
   return texture;
 }

@@ -201,6 +201,10 @@ void SdlRenderer::EvictUnused() {
   }
 }
 
+namespace {
+constexpr size_t KEPT_UPLOAD_PIXELS = 512 * 512;
+}  // namespace
+
 SdlRenderer::CachedTexture* SdlRenderer::Upload(const Texture& texture) {
   if (texture.Empty()) return nullptr;
   CachedTexture& entry = cache_[&texture];
@@ -239,6 +243,13 @@ SdlRenderer::CachedTexture* SdlRenderer::Upload(const Texture& texture) {
   if (texture.filterMode == FilterMode::Bilinear) BleedIntoClearPixels(uploadBuffer_, w, h);
   SDL_UpdateTexture(entry.texture, nullptr, uploadBuffer_.data(), w * 4);
   ++stats_.uploads;
+  if (!software_) {
+    // The GPU holds the picture now: a picture that can make its pixels again
+    // gives them back, and a big upload leaves no picture-sized buffer behind.
+    // (The software renderer scales from the pixels, so it keeps them.)
+    texture.ReleasePixels();
+    if (uploadBuffer_.capacity() > KEPT_UPLOAD_PIXELS) std::vector<uint32_t>().swap(uploadBuffer_);
+  }
   return &entry;
 }
 

@@ -26,6 +26,10 @@ std::shared_ptr<Texture> Texture::OnFirstUse(int width, int height, PixelSource 
   return tex;
 }
 
+void Texture::SetPixelSource(PixelSource source) {
+  if (source && !Empty()) source_ = std::make_shared<const PixelSource>(std::move(source));
+}
+
 void Texture::MakePixels() const {
   const size_t count = static_cast<size_t>(width_) * height_;
   std::vector<Color32> made = (*source_)();
@@ -36,7 +40,7 @@ void Texture::MakePixels() const {
   pixels_ = std::move(made);
 }
 
-bool Texture::ReleasePixels() {
+bool Texture::ReleasePixels() const {
   if (!source_ || pixels_.empty()) return false;
   std::vector<Color32>().swap(pixels_);
   return true;

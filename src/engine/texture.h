@@ -29,11 +29,15 @@ class Texture {
   // A source that fails gives clear pixels and a log line. Like any texture,
   // one thread at a time.
   static std::shared_ptr<Texture> OnFirstUse(int width, int height, PixelSource source);
+  // Lets ReleasePixels give these pixels back: `source` makes them again.
+  void SetPixelSource(PixelSource source);
   // True while the pixels of an OnFirstUse picture have not been made.
   bool PixelsPending() const { return source_ && pixels_.empty(); }
-  // Gives the pixels of an OnFirstUse picture back while nothing has written
-  // to them (they are made again when next used). False for any other texture.
-  bool ReleasePixels();
+  // Gives the pixels of a picture with a source (OnFirstUse, SetPixelSource)
+  // back while nothing has written to them since; they are made again when
+  // next used. False for any other texture.
+  // Const: the picture stays the same, only where its pixels live changes.
+  bool ReleasePixels() const;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -92,6 +92,15 @@ engine::SpritePtr GridPicture(int cells, int pixels) {
   return Finish(texture);
 }
 
+engine::SpritePtr GridPictureOnUse(int cells, int pixels) {
+  cells = std::max(1, cells);
+  pixels = std::max(cells, pixels);
+  auto texture = engine::Texture::OnFirstUse(
+      pixels, pixels, [cells, pixels] { return GridPicture(cells, pixels)->texture->Pixels32(); });
+  texture->name = "Grid" + std::to_string(cells);
+  return Finish(texture);
+}
+
 engine::SpritePtr SquareMark(int pixels) {
   pixels = std::max(4, pixels);
   auto texture = std::make_shared<engine::Texture>(pixels, pixels, Color{1, 1, 1, 0});

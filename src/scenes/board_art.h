@@ -29,6 +29,8 @@ namespace board_art {
 // Grid lines over a transparent board of `cells` by `cells`, `pixels` square:
 // thin lines between cells, a rule every five cells and around, rounded corners.
 engine::SpritePtr GridPicture(int cells, int pixels);
+// The same picture, drawn when first shown: a board uses one of the three sizes.
+engine::SpritePtr GridPictureOnUse(int cells, int pixels);
 // White filled tile (inset 6 %, corners 10 % of the cell), tinted by the square's colour.
 engine::SpritePtr SquareMark(int pixels);
 // White cross of two round strokes, tinted by the cross colour.

@@ -1,6 +1,5 @@
 #include "scenes/board_templates.h"
 
-#include <future>
 
 #include "core/game_board_full_screen_transitioner.h"
 #include "core/gameboard_back_image.h"
@@ -40,18 +39,16 @@ struct Pictures {
   engine::TexturePtr gridMask, rowBandMask, columnBandMask;
 };
 
-// Drawn once per run and shared by every board. The three grid pictures are
-// the bulk of the game's start-up drawing; they are pure pixel arithmetic on
-// pictures nobody else sees yet, so they are drawn side by side.
+// Made once per run and shared by every board. The three grid pictures are
+// the bulk of the board's drawing and a board shows one of them: each is
+// drawn when first shown.
 const Pictures& Art() {
   static const Pictures art = [] {
     Pictures p;
     const int grid = static_cast<int>(GRID_SIZE);
-    auto grid5 = std::async(std::launch::async, [grid] { return board_art::GridPicture(5, grid); });
-    auto grid15 = std::async(std::launch::async, [grid] { return board_art::GridPicture(15, grid); });
-    p.grid10 = board_art::GridPicture(10, grid);
-    p.grid5 = grid5.get();
-    p.grid15 = grid15.get();
+    p.grid5 = board_art::GridPictureOnUse(5, grid);
+    p.grid10 = board_art::GridPictureOnUse(10, grid);
+    p.grid15 = board_art::GridPictureOnUse(15, grid);
     p.square = board_art::SquareMark(MARK_PIXELS);
     p.cross = board_art::CrossMark(MARK_PIXELS);
     p.fill = board_art::RoundedPanel(GRID_RADIUS, palette::SURFACE);
