@@ -257,7 +257,7 @@ std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_v
   }
   if (size > static_cast<size_t>(std::numeric_limits<int>::max()) || !ChunksInside(bytes, size)) {
     Log::Error("Picture " + Quote(name) + " is damaged: it ends inside a chunk or before its end chunk");
-    return nullptr;
+    return {};
   }
 
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
