@@ -54,6 +54,9 @@ std::vector<Include> Includes(bool angled) {
     int line = 0;
     while (std::getline(in, text)) {
       ++line;
+      // The regex only where it can match: on every line it made this test
+      // seconds long under the sanitizers.
+      if (text.find("include") == std::string::npos) continue;
       std::smatch m;
       if (std::regex_search(text, m, angled ? ANGLED : QUOTED))
         out.push_back({fs::relative(entry.path(), SOURCES).generic_string(), m[1].str(), line});
