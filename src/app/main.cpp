@@ -21,6 +21,7 @@
 #include "helpers/game_clock.h"
 #include "localization/language_choice.h"
 #include "scenes/game_scene.h"
+#include "scenes/intro_scene.h"
 #include "scenes/scenes.h"
 #include "ui/settings_loader.h"
 #include "ui/vibration_manager.h"
@@ -79,7 +80,11 @@ std::unique_ptr<Platform> OpenPlatform(const AppOptions& options, HeadlessPlatfo
     headless = h.get();
     return h;
   }
-  auto window = std::make_unique<SdlPlatform>();
+  // The intro's logo on paper the moment the window opens, while the GPU
+  // renderer starts and the first scene is built behind it.
+  SdlPlatform::Options windowOptions;
+  windowOptions.firstFrame = intro_scene::FirstFrame();
+  auto window = std::make_unique<SdlPlatform>(windowOptions);
   if (window->NoDisplay()) {
     Log::Error("no display found: set DISPLAY, or run with --headless");
     return nullptr;

@@ -5,6 +5,7 @@
 #include "economy/remote_config.h"
 #include "galleries/achievements_interface.h"
 #include "engine/node.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -42,6 +43,11 @@ constexpr float TAGLINE_Y = -434;
 constexpr float LOGO_BEHIND_PANEL = 0.45f;
 constexpr float LOGO_FADE = 0.25f;
 
+constexpr float MARK_SIZE = 116;
+// The mark's centre from the top middle of the screen, as the title row lays
+// it out beside the game's name (a test holds the two together).
+constexpr Vector2 MARK_CENTRE{-296, LOGO_Y};
+
 constexpr Vector2 CARD_SIZE{960, 1207};
 constexpr float CARD_Y = -220;
 
@@ -57,8 +63,8 @@ engine::Animator* BuildLogo(Node* canvas) {
   layout->spacing = 36;
   layout->controlChildWidth = true;
   Node* mark = Node::Create("Mark", row);
-  mark->rect.sizeDelta = {116, 116};
-  mark->AddComponent<engine::LayoutElement>()->preferredWidth = 116;
+  mark->rect.sizeDelta = {MARK_SIZE, MARK_SIZE};
+  mark->AddComponent<engine::LayoutElement>()->preferredWidth = MARK_SIZE;
   AddImage(mark, game_ui::Sprite("logo"));
   // The game's name is its brand: the same in every language.
   engine::Label* name = AddLabel(row, "Name", "Nonogram", 104, true, palette::INK, engine::TextAnchor::MiddleLeft);
@@ -166,6 +172,18 @@ void Build() {
   intro->logoAnimator = logo;
   intro->consentManager = consent;
   intro->signIn = [](std::function<void(bool)> onFinish) { AchievementsInterface::Init(std::move(onFinish)); };
+}
+
+engine::SdlPlatform::FirstFrame FirstFrame() {
+  engine::SdlPlatform::FirstFrame frame;
+  frame.bottom = board_palette::PAPER_BOTTOM;
+  frame.top = board_palette::PAPER_TOP;
+  frame.picture = engine::Resources::LoadTexture("UI/logo");  // the intro's own, from the cache
+  frame.reference = {engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT};
+  frame.anchor = {0.5f, 1};
+  frame.centre = MARK_CENTRE;
+  frame.size = {MARK_SIZE, MARK_SIZE};
+  return frame;
 }
 
 void Register() { engine::SceneManager::Register(SCENE_NAME, Build); }

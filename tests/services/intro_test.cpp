@@ -191,3 +191,24 @@ TEST_F(IntroTest, TheTutorialSceneComesFirstUntilItWasSeen) {
 }
 
 }  // namespace
+
+// The window's first frame, drawn before any scene exists, puts the logo's
+// mark where the intro's layout puts it: the intro then grows around it.
+TEST(IntroFirstFrameTest, TheLogoStandsWhereTheIntroLaysItOut) {
+  engine::FrameLoop::InitForTests();
+  intro_scene::Register();
+  ASSERT_TRUE(engine::SceneManager::LoadImmediate(intro_scene::SCENE_NAME));
+  engine::FrameLoop::RunFrames(1);
+  Node* mark = Node::Find("Canvas/Logo/Title/Mark");
+  ASSERT_NE(mark, nullptr);
+  const engine::Rect laid = mark->WorldRect();  // screen pixels, origin bottom left
+  const auto frame = intro_scene::FirstFrame();
+  ASSERT_NE(frame.picture, nullptr);
+  const engine::Vector2Int screen = engine::FrameLoop::GetPlatform()->ScreenSize();
+  const engine::Rect shown = engine::SdlPlatform::FirstFramePictureRect(frame, screen);  // origin top left
+  EXPECT_NEAR(shown.x, laid.x, 1);
+  EXPECT_NEAR(shown.y, static_cast<float>(screen.y) - laid.yMax(), 1);
+  EXPECT_NEAR(shown.width, laid.width, 1);
+  EXPECT_NEAR(shown.height, laid.height, 1);
+  engine::FrameLoop::InitForTests();
+}

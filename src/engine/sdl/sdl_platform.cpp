@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/log.h"
@@ -37,7 +38,85 @@ bool AskedFor(const char* driver) {
   return false;
 }
 
+// The picture scaled to w x h by averaging the source pixels under each
+// target pixel (weighted by alpha, so clear pixels lend no colour): a logo a
+// quarter of its size stays smooth. ARGB8888 words, top row first.
+std::vector<uint32_t> AreaScaled(const Texture& picture, int w, int h) {
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  const float fx = static_cast<float>(picture.width()) / static_cast<float>(w);
+  const float fy = static_cast<float>(picture.height()) / static_cast<float>(h);
+  for (int y = 0; y < h; ++y) {
+    // Rows of the picture from the top; it stores its bottom row first.
+    const int top0 = static_cast<int>(static_cast<float>(y) * fy);
+    const int top1 = std::max(top0 + 1, static_cast<int>(static_cast<float>(y + 1) * fy));
+    for (int x = 0; x < w; ++x) {
+      const int x0 = static_cast<int>(static_cast<float>(x) * fx);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<float>(x + 1) * fx));
+      float r = 0, g = 0, b = 0, a = 0;
+      int n = 0;
+      for (int ty = top0; ty < top1; ++ty)
+        for (int tx = x0; tx < x1; ++tx, ++n) {
+          const Color32 c = picture.GetPixel32(tx, picture.height() - 1 - ty);
+          r += static_cast<float>(c.r) * c.a;
+          g += static_cast<float>(c.g) * c.a;
+          b += static_cast<float>(c.b) * c.a;
+          a += c.a;
+        }
+      uint32_t word = 0;
+      if (a > 0) {
+        auto channel = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.f, 255.f)); };
+        word = (channel(a / static_cast<float>(n)) << 24) | (channel(r / a) << 16) | (channel(g / a) << 8) |
+               channel(b / a);
+      }
+      out[static_cast<size_t>(y) * w + x] = word;
+    }
+  }
+  return out;
+}
+
+// Straight onto the window's own pixels (X11 shared memory, no GL), so the
+// frame is there as soon as the window is.
+void ShowFirstFrame(SDL_Window* window, const SdlPlatform::FirstFrame& frame) {
+  // A window surface of its own, not one drawn through a GPU texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* screen = SDL_GetWindowSurface(window);
+  if (!screen || screen->w <= 0 || screen->h <= 0) return;
+  for (int y = 0; y < screen->h; ++y) {
+    const float t = screen->h > 1 ? 1.f - static_cast<float>(y) / static_cast<float>(screen->h - 1) : 0.f;
+    const Color c = Color::Lerp(frame.bottom, frame.top, t);
+    const SDL_Rect row{0, y, screen->w, 1};
+    SDL_FillRect(screen, &row,
+                 SDL_MapRGB(screen->format, static_cast<Uint8>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255)),
+                            static_cast<Uint8>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
+                            static_cast<Uint8>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255))));
+  }
+  const Rect place = SdlPlatform::FirstFramePictureRect(frame, {screen->w, screen->h});
+  const int w = static_cast<int>(std::lround(place.width)), h = static_cast<int>(std::lround(place.height));
+  if (frame.picture && !frame.picture->Empty() && w > 0 && h > 0) {
+    std::vector<uint32_t> pixels = AreaScaled(*frame.picture, w, h);
+    SDL_Surface* logo =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (logo) {
+      SDL_SetSurfaceBlendMode(logo, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y)), w, h};
+      SDL_BlitSurface(logo, nullptr, screen, &at);
+      SDL_FreeSurface(logo);
+    }
+  }
+  SDL_UpdateWindowSurface(window);
+}
+
 }  // namespace
+
+Rect SdlPlatform::FirstFramePictureRect(const FirstFrame& frame, Vector2Int window) {
+  const float sx = static_cast<float>(window.x) / frame.reference.x;
+  const float sy = static_cast<float>(window.y) / frame.reference.y;
+  const float scale = std::min(sx, sy);
+  const float cx = frame.anchor.x * static_cast<float>(window.x) + frame.centre.x * scale;
+  const float cyUp = frame.anchor.y * static_cast<float>(window.y) + frame.centre.y * scale;
+  const float w = frame.size.x * scale, h = frame.size.y * scale;
+  return Rect(cx - w / 2, static_cast<float>(window.y) - cyUp - h / 2, w, h);
+}
 
 struct SdlPlatform::Impl {
   bool sdlStarted = false;
@@ -109,6 +188,7 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
     drawing_ = std::make_unique<NullRenderer>();
     return;
   }
+  if (options.firstFrame) ShowFirstFrame(window_, *options.firstFrame);
   if (windowFlags & SDL_WINDOW_OPENGL) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);

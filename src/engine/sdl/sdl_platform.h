@@ -5,10 +5,13 @@
 // or the phone's back key as Back, focus, minimising and backgrounding as
 // Paused/Resumed. The same code serves SDL's Android and iOS builds.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/platform.h"
+#include "engine/texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,13 +22,32 @@ class SdlRenderer;
 
 class SdlPlatform final : public Platform {
  public:
+  // What the window shows the moment it opens, before the GPU renderer has
+  // started (tens of ms on a software GL) and before the first scene is
+  // built: a vertical gradient and one picture, placed in reference units
+  // the way a canvas that fits the reference (Expand) would place it.
+  struct FirstFrame {
+    Color bottom = Color::White();
+    Color top = Color::White();
+    TexturePtr picture;
+    Vector2 reference{1080, 1920};
+    Vector2 anchor{0.5f, 1};  // share of the screen the centre is measured from
+    Vector2 centre;           // of the picture, from the anchor, reference units, y up
+    Vector2 size;             // reference units
+  };
+
   struct Options {
     std::string title = "Nonogram";
     int width = 540;  // window size in screen points; portrait
     int height = 960;
     bool vsync = true;
     bool forceSoftware = false;  // skip the GPU renderer
+    std::optional<FirstFrame> firstFrame;
   };
+
+  // The picture's rectangle in window pixels (origin top left, y down) for a
+  // window of `window` pixels.
+  static Rect FirstFramePictureRect(const FirstFrame& frame, Vector2Int window);
 
   SdlPlatform();
   explicit SdlPlatform(const Options& options);
