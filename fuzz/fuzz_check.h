@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "core/square_sequence.h"
 #include "engine/log.h"
 
 namespace fuzz {
@@ -20,6 +22,17 @@ inline void QuietLog() { engine::Log::SetEcho(false); }
 
 inline void Check(bool ok, std::string_view what, std::string_view detail = {}) {
   if (!ok) Fail(what, detail);
+}
+
+// The squares a level's clues stand for, each run checked to be a real one.
+inline int RunLengths(const std::vector<SquareSequence>& clues) {
+  int total = 0;
+  for (const SquareSequence& clue : clues)
+    for (const SquareSequence::Sequence& run : clue.sequences) {
+      Check(run.count > 0, "a clue holds an empty run");
+      total += run.count;
+    }
+  return total;
 }
 
 }  // namespace fuzz

@@ -69,16 +69,6 @@ void FixChunkChecksums(std::vector<uint8_t>& png) {
   }
 }
 
-int RunLengths(const std::vector<SquareSequence>& clues) {
-  int total = 0;
-  for (const SquareSequence& clue : clues)
-    for (const SquareSequence::Sequence& run : clue.sequences) {
-      fuzz::Check(run.count > 0, "a clue holds an empty run");
-      total += run.count;
-    }
-  return total;
-}
-
 void CheckLevel(const Level& level, int width, int height) {
   fuzz::Check(level.size.x == width && level.size.y == height, "the level's size is not the picture's");
   fuzz::Check(level.emptyCells.size() == static_cast<size_t>(width), "one column of cells per pixel column");
@@ -90,8 +80,8 @@ void CheckLevel(const Level& level, int width, int height) {
   const auto columns = LevelReader::GetColumnsHints(level);
   fuzz::Check(rows.size() == static_cast<size_t>(height) && columns.size() == static_cast<size_t>(width),
               "one clue per row and per column");
-  fuzz::Check(RunLengths(rows) == squares, "row clues do not add up to the squares");
-  fuzz::Check(RunLengths(columns) == squares, "column clues do not add up to the squares");
+  fuzz::Check(fuzz::RunLengths(rows) == squares, "row clues do not add up to the squares");
+  fuzz::Check(fuzz::RunLengths(columns) == squares, "column clues do not add up to the squares");
 }
 
 void CheckPicture(const engine::Texture& picture) {

@@ -31,16 +31,6 @@ void CheckRoundTrip(const T& record) {
   fuzz::Check(Prefs::Encode(*again) == once, "a written record reads back different", once);
 }
 
-int RunLengths(const std::vector<SquareSequence>& clues) {
-  int total = 0;
-  for (const SquareSequence& clue : clues)
-    for (const SquareSequence::Sequence& run : clue.sequences) {
-      fuzz::Check(run.count > 0, "a clue holds an empty run");
-      total += run.count;
-    }
-  return total;
-}
-
 void CheckLevelInPlay(LevelState state) {
   const bool wellFormed = state.WellFormed();
   const bool rebuilt = state.Rebuild();
@@ -51,8 +41,8 @@ void CheckLevelInPlay(LevelState state) {
   fuzz::Check(state.GuessedSquares() >= 0 && state.GuessedSquares() <= squares, "guessed squares out of range");
   fuzz::Check(state.RowRuns().size() == static_cast<size_t>(state.height), "one row clue per row");
   fuzz::Check(state.ColumnRuns().size() == static_cast<size_t>(state.width), "one column clue per column");
-  fuzz::Check(RunLengths(state.RowRuns()) == squares, "row clues do not add up to the squares");
-  fuzz::Check(RunLengths(state.ColumnRuns()) == squares, "column clues do not add up to the squares");
+  fuzz::Check(fuzz::RunLengths(state.RowRuns()) == squares, "row clues do not add up to the squares");
+  fuzz::Check(fuzz::RunLengths(state.ColumnRuns()) == squares, "column clues do not add up to the squares");
 }
 
 template <class T>
