@@ -292,20 +292,22 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "key-00042": keys that sort in the order they were made, over many pages.
+std::string PagedKey(int i) {
+  char k[16];
+  std::snprintf(k, sizeof k, "key-%05d", i);
+  return std::string(k);
+}
+
 // One damaged page in the middle of the table: the file is noticed at open
 // (a scan alone would skip or stop), moved aside, and every row on the
 // other pages is kept in the fresh file with its value.
 TEST_F(SqliteStore, ADamagedPageIsNoticedAndTheReadableRowsAreKept) {
   constexpr int N = 2000;
-  auto key = [](int i) {
-    char k[16];
-    std::snprintf(k, sizeof k, "key-%05d", i);
-    return std::string(k);
-  };
   {
     auto store = Open();
     KeyValueStore::Transaction transaction(*store);
-    for (int i = 0; i < N; ++i) store->SetString(key(i), "value-" + std::to_string(i));
+    for (int i = 0; i < N; ++i) store->SetString(PagedKey(i), "value-" + std::to_string(i));
   }
   std::string bytes = ReadFile(DbFile());
   const size_t pages = bytes.size() / 4096;
@@ -332,15 +334,10 @@ TEST_F(SqliteStore, ADamagedPageIsNoticedAndTheReadableRowsAreKept) {
 // that write too, in a fresh file.
 TEST_F(SqliteStore, DamageMetByAWriteMovesTheFileAsideAndKeepsEveryValue) {
   constexpr int N = 4000;  // larger than the page cache, so early pages are read again
-  auto key = [](int i) {
-    char k[16];
-    std::snprintf(k, sizeof k, "key-%05d", i);
-    return std::string(k);
-  };
   {
     auto store = Open();
     KeyValueStore::Transaction transaction(*store);
-    for (int i = 0; i < N; ++i) store->SetString(key(i), std::string(600, 'v'));
+    for (int i = 0; i < N; ++i) store->SetString(PagedKey(i), std::string(600, 'v'));
   }
   auto store = Open();
   ASSERT_EQ(store->Keys().size(), static_cast<size_t>(N));
@@ -349,7 +346,7 @@ TEST_F(SqliteStore, DamageMetByAWriteMovesTheFileAsideAndKeepsEveryValue) {
   WriteFile(DbFile(), bytes);
 
   Log::Capture capture;
-  for (int i = 0; i < 50 && MovedAside().empty(); ++i) store->SetString(key(i), "new");
+  for (int i = 0; i < 50 && MovedAside().empty(); ++i) store->SetString(PagedKey(i), "new");
   ASSERT_EQ(MovedAside().size(), 1u) << "no write met the damage";
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "turned out damaged"));
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "in a fresh file"));
@@ -357,8 +354,8 @@ TEST_F(SqliteStore, DamageMetByAWriteMovesTheFileAsideAndKeepsEveryValue) {
   store.reset();
   auto reopened = Open();
   EXPECT_EQ(reopened->Keys().size(), static_cast<size_t>(N + 1));
-  EXPECT_EQ(reopened->GetString(key(0)), "new");
-  EXPECT_EQ(reopened->GetString(key(N - 1)), std::string(600, 'v'));
+  EXPECT_EQ(reopened->GetString(PagedKey(0)), "new");
+  EXPECT_EQ(reopened->GetString(PagedKey(N - 1)), std::string(600, 'v'));
   EXPECT_EQ(reopened->GetInt("after"), 7);
 }
 
