@@ -84,6 +84,7 @@ std::unique_ptr<Platform> OpenPlatform(const AppOptions& options, HeadlessPlatfo
   // renderer starts and the first scene is built behind it.
   SdlPlatform::Options windowOptions;
   windowOptions.firstFrame = intro_scene::FirstFrame();
+  windowOptions.renderer = options.renderer;
   auto window = std::make_unique<SdlPlatform>(windowOptions);
   if (window->NoDisplay()) {
     Log::Error("no display found: set DISPLAY, or run with --headless");

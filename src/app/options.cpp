@@ -54,6 +54,9 @@ AppOptions ParseOptions(int argc, char** argv) {
         for (std::string_view code : LocalizationManager::LanguageCode) codes += " " + std::string(code);
         o.errors.push_back("--language takes one of:" + codes);
       }
+    } else if (arg == "--renderer") {
+      if (next(value) && !engine::ParseRendererRequest(value, o.renderer))
+        o.errors.push_back("--renderer takes software, gpu or auto");
     } else if (arg == "--size") {
       if (next(value)) {
         auto x = value.find('x');
@@ -80,6 +83,7 @@ std::string UsageText() {
          "  --scene NAME          start in a scene (Intro, Onboarding, Game)\n"
          "  --date YYYY-MM-DD     play as if the device's calendar showed that day\n"
          "  --language CODE       play in this language (en, de, ar, ja, pt-BR...), remembered\n"
+         "  --renderer software|gpu|auto  the window's renderer (auto: software when GL would draw on the CPU)\n"
          "  --headless            no window: software rendering into memory, fixed time step\n"
          "  --frames N            headless: stop after N frames\n"
          "  --size WxH            headless screen size (default 1080x1920)\n"

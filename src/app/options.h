@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/reference_screen.h"
+#include "engine/sdl/window_renderer_choice.h"
 
 struct AppOptions {
   bool headless = false;
@@ -15,6 +16,7 @@ struct AppOptions {
   std::string scene;           // start in this scene instead of the normal start-up
   std::string date;            // YYYY-MM-DD: the game's calendar day instead of the device's
   std::string language;        // one of the twenty language codes: chosen over the device's, and remembered
+  engine::RendererRequest renderer = engine::RendererRequest::Automatic;  // the window's renderer
   int width = engine::REFERENCE_WIDTH, height = engine::REFERENCE_HEIGHT;  // headless screen size
   bool showHelp = false;
   std::vector<std::string> errors;

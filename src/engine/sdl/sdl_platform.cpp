@@ -106,6 +106,50 @@ void ShowFirstFrame(SDL_Window* window, const SdlPlatform::FirstFrame& frame) {
   SDL_UpdateWindowSurface(window);
 }
 
+// Whether the X server offers Mesa direct rendering (DRI3, DRI2) or a
+// vendor's own GL; without them GLX draws with llvmpipe or softpipe. Asked on
+// a connection of our own through the libX11 SDL has loaded already, so no
+// GL library is loaded to find out. True when it cannot tell.
+bool XServerDirectRendering() {
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (!x11) return true;
+  using OpenDisplay = void* (*)(const char*);
+  using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+  using CloseDisplay = int (*)(void*);
+  auto open = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(x11, "XOpenDisplay"));
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension"));
+  auto close = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(x11, "XCloseDisplay"));
+  bool direct = true;
+  if (open && query && close) {
+    if (void* display = open(nullptr)) {
+      int opcode = 0, event = 0, error = 0;
+      direct = false;
+      for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        if (query(display, extension, &opcode, &event, &error)) direct = true;
+      close(display);
+    }
+  }
+  SDL_UnloadObject(x11);
+  return direct;
+}
+
+WindowRendererChoice ChooseRenderer(RendererRequest request) {
+  WindowRendererFacts facts;
+  facts.request = request;
+  if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) facts.renderDriverHint = hint;
+#if defined(__ANDROID__) || (defined(__APPLE__) && TARGET_OS_IPHONE)
+  facts.phone = true;
+#endif
+  if (const char* driver = SDL_GetCurrentVideoDriver()) facts.videoDriver = driver;
+  if (const char* v = SDL_getenv("LIBGL_ALWAYS_SOFTWARE")) facts.libglAlwaysSoftware = v;
+  if (const char* v = SDL_getenv("GALLIUM_DRIVER")) facts.galliumDriver = v;
+  // Only the automatic choice on X11 needs the server's answer.
+  if (request == RendererRequest::Automatic && facts.renderDriverHint.empty() && !facts.phone &&
+      SDL_strcasecmp(facts.videoDriver.c_str(), "x11") == 0)
+    facts.serverDirectRendering = XServerDirectRendering();
+  return ChooseWindowRenderer(facts);
+}
+
 }  // namespace
 
 Rect SdlPlatform::FirstFramePictureRect(const FirstFrame& frame, Vector2Int window) {
@@ -174,7 +218,15 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   // The GPU renderer needs an OpenGL window; SDL would otherwise destroy a
   // plain one and make it again, which shows as a flash of a first window.
   Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (!options.forceSoftware) windowFlags |= SDL_WINDOW_OPENGL;
+  const WindowRendererChoice choice = ChooseRenderer(options.renderer);
+  if (choice.renderer == WindowRenderer::Gpu) {
+    windowFlags |= SDL_WINDOW_OPENGL;
+  } else {
+    // The window's own pixels, not a GPU texture behind them (SDL would make
+    // an OpenGL renderer for that, and the window again with it).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Log::Info("Drawing in software: " + choice.reason);
+  }
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, options.width), std::max(1, options.height), windowFlags);
   if (!window_ && (windowFlags & SDL_WINDOW_OPENGL)) {

@@ -11,6 +11,7 @@
 
 #include "engine/math.h"
 #include "engine/platform.h"
+#include "engine/sdl/window_renderer_choice.h"
 #include "engine/texture.h"
 
 struct SDL_Window;
@@ -41,7 +42,9 @@ class SdlPlatform final : public Platform {
     int width = 540;  // window size in screen points; portrait
     int height = 960;
     bool vsync = true;
-    bool forceSoftware = false;  // skip the GPU renderer
+    // Automatic: the GPU unless its GL would draw on the CPU (see
+    // ChooseWindowRenderer); decided before the window is made.
+    RendererRequest renderer = RendererRequest::Automatic;
     std::optional<FirstFrame> firstFrame;
   };
 
