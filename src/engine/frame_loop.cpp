@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/application.h"
 #include "engine/internal/registry.h"
@@ -20,6 +23,7 @@ namespace engine {
 
 namespace {
 
+constexpr double IDLE_RELEASE_SECONDS = 1.0;
 
 // Logic-only runs: no window, no drawing, a clock that moves by the fixed step.
 class NullPlatform final : public Platform {
@@ -55,6 +59,8 @@ struct LoopState {
   int64_t framesDrawn = 0;
   bool lastDrew = false;
   int idleFrames = 0;
+  double idleSince = 0;
+  bool idleMemoryReleased = false;
   std::vector<InputEvent> events;
 };
 LoopState& L() {
@@ -175,10 +181,21 @@ void FrameLoop::RunFrame() {
   bool busy = !s.events.empty() || s.lastDrew || RoutineScheduler::ActiveCount() > 0 ||
               Time::unscaledTimeAsDouble() < s.awakeUntil;
   s.idleFrames = busy ? 0 : s.idleFrames + 1;
+  if (s.idleFrames == 1) s.idleSince = platform.Now();
+  if (busy) s.idleMemoryReleased = false;
   double frameTime = 1.0 / Application::EffectiveFrameRate();
   if (platform.IsHeadless()) {
     platform.Sleep(s.fixedStep);
   } else if (s.idleFrames > 2) {
+    // A second without a change: give back the drawing caches and the heap's
+    // free pages, so a game left open holds little more than its pictures.
+    if (!s.idleMemoryReleased && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
+      s.idleMemoryReleased = true;
+      platform.GetRenderer().ReleaseIdleMemory();
+#if defined(__GLIBC__)
+      malloc_trim(0);
+#endif
+    }
     platform.WaitForEvent(0.5);
   } else {
     double elapsed = platform.Now() - s.lastNow;

@@ -56,6 +56,10 @@ class Renderer {
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 
   virtual Vector2Int OutputSize() const = 0;
+
+  // The game has gone idle: let go of what drawing can make again once it
+  // resumes (ready-made scaled copies, scratch buffers). Pixels stay the same.
+  virtual void ReleaseIdleMemory() {}
 };
 
 }  // namespace engine

@@ -106,6 +106,15 @@ void SdlRenderer::ReleaseCachedTextures() {
   EvictVariants(true);
 }
 
+void SdlRenderer::ReleaseIdleMemory() {
+  // The copies are the software renderer's biggest holding (a screen's worth
+  // and more); an idle window needs none of them, and a partial redraw after
+  // it scales only the part it draws.
+  EvictVariants(true);
+  std::vector<uint32_t>().swap(uploadBuffer_);
+  std::vector<uint32_t>().swap(bleedScratch_);
+}
+
 Vector2Int SdlRenderer::WindowOutputSize() const {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) screenSize_ = {w, h};

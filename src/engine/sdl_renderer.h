@@ -59,6 +59,7 @@ class SdlRenderer final : public Renderer {
   // Cached textures not drawn for this many frames are released.
   void SetCacheFrames(int frames) { cacheFrames_ = frames; }
   void ReleaseCachedTextures();
+  void ReleaseIdleMemory() override;
 
   // Software renderer only: SDL's blitter is slow at scaling and at colour
   // modulation, so a texture drawn the same way (same source, size, tint) on
