@@ -108,6 +108,14 @@ engine::TexturePtr AssetLoader::GetGalleryBackground(int index) {
   return texture;
 }
 
+void AssetLoader::UnloadGalleryBackgrounds(std::vector<std::weak_ptr<engine::Texture>>& released) {
+  if (!loadedGalleries_) return;
+  for (auto& texture : loadedGalleries_->sprite) {
+    if (texture) released.push_back(texture);
+    texture.reset();
+  }
+}
+
 int AssetLoader::GalleryBackgroundCount() { return static_cast<int>(loadedGalleries()->names.size()); }
 
 int AssetLoader::LevelLoadCount() { return levelLoads_; }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/texture.h"
 #include "galleries/level_images_reference.h"
@@ -45,6 +46,10 @@ class AssetLoader {
   static std::shared_ptr<ArtGalleryReference> loadedGalleries();
   static engine::TexturePtr GetGalleryBackground(int index);
   static int GalleryBackgroundCount();
+  // Lets go of every loaded room background (4.5 MB each): a closed gallery
+  // holds none, and the next open decodes the room in sight again. Adds a
+  // handle to each to `released`, to see when its last holder has gone.
+  static void UnloadGalleryBackgrounds(std::vector<std::weak_ptr<engine::Texture>>& released);
 
   // Tests: how many times the disk was asked for a level; empties the caches.
   static int LevelLoadCount();

@@ -357,6 +357,9 @@ void GalleriesManager::CloseGallery() {
   for (const auto& wall : savedGalleriesPaintings)
     for (const LevelInfo& level : wall)
       if (unloaded.insert({level.difficulty(), level.index()}).second) AssetLoader::UnloadLevel(level);
+  // The room backgrounds too: kept, ten rooms' would stay at 45 MB, and the
+  // room in sight decodes again well within a cold open's time.
+  AssetLoader::UnloadGalleryBackgrounds(pictures);
   StartRoutine(ReleasePictures(std::move(pictures)));
 }
 

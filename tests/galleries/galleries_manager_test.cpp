@@ -184,10 +184,13 @@ TEST_F(GalleriesManagerTest, ClosingUnloadsEachDistinctPaintingOnce) {
   FrameLoop::RunFrame();
   EXPECT_EQ(AssetLoader::LevelLoadCount(), 2) << "one load per distinct painting";
   std::weak_ptr<Texture> picture = AssetLoader::GetLevel(Painting(1))->highRes;
+  std::weak_ptr<Texture> background = AssetLoader::GetGalleryBackground(0);  // the room in sight's
+  ASSERT_FALSE(background.expired());
   manager->CloseGallery();
   EXPECT_FALSE(manager->IsGalleryOpen());
   FrameLoop::RunFrames(3);
   EXPECT_TRUE(picture.expired()) << "the pictures are freed once the frame that showed them is gone";
+  EXPECT_TRUE(background.expired()) << "and so is the room's background";
   manager->ShowGallery();
   EXPECT_EQ(AssetLoader::LevelLoadCount(), 4) << "reopening loads them again";
   manager->CloseGallery();
