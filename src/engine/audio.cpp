@@ -41,6 +41,9 @@ struct AudioState {
   float volume = 1;
   bool paused = false;
   bool atExitRegistered = false;
+  // Asked once a run: a machine without a sound card stays without one, and
+  // a reopened device goes straight to the loopback without a second warning.
+  bool systemDeviceMissing = false;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
   LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
   LPALCDEVICERESUMESOFT resumeDevice = nullptr;
@@ -134,12 +137,17 @@ void Audio::Open(AudioOutput output) {
 
   bool ok = false;
   bool fellBack = false;
-  if (output == AudioOutput::Auto) {
+  bool warned = false;
+  if (output == AudioOutput::Auto && s.systemDeviceMissing) {
+    output = AudioOutput::Loopback;
+    fellBack = warned = true;
+  } else if (output == AudioOutput::Auto) {
     ok = OpenSystemDevice(s);
     if (ok) {
       s.output = AudioOutput::Auto;
       Log::Info("Audio device: " + s.deviceName);
     } else {
+      s.systemDeviceMissing = true;
       output = AudioOutput::Loopback;
       fellBack = true;
     }
@@ -148,7 +156,7 @@ void Audio::Open(AudioOutput output) {
     ok = OpenLoopbackDevice(s);
     if (ok) {
       s.output = AudioOutput::Loopback;
-      if (fellBack) Log::Warning("No audio device could be opened; sounds play silently");
+      if (fellBack && !warned) Log::Warning("No audio device could be opened; sounds play silently");
     } else {
       Log::Warning(fellBack ? "No audio device could be opened; the game runs without sound"
                             : "No loopback audio device; the game runs without sound");
@@ -189,6 +197,18 @@ void Audio::Close() {
 }
 
 bool Audio::IsOpen() { return State().open; }
+
+bool Audio::CloseIfUnheard() {
+  auto& s = State();
+  if (!s.open || !s.context || s.output != AudioOutput::Loopback || s.paused) return false;
+  Pump();
+  for (const auto& v : s.voices) {
+    const ALint state = SourceState(v.source);
+    if (state == AL_PLAYING || state == AL_PAUSED) return false;
+  }
+  Close();
+  return true;
+}
 
 bool Audio::HasDevice() {
   auto& s = State();

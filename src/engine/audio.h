@@ -28,6 +28,11 @@ class Audio {
   // Stops every voice and closes the device; the next sound opens it again.
   static void Close();
   static bool IsOpen();
+  // Closes the loopback device when nothing plays on it: nobody hears it,
+  // and its mixer holds 8 MB (OpenAL Soft makes 256 voices whatever we ask).
+  // The next sound opens it again. A real device stays open, since opening
+  // one takes long enough to delay a sound. True when it closed.
+  static bool CloseIfUnheard();
   // True when sounds really play on a device (system or loopback).
   static bool HasDevice();
   static AudioOutput Output();

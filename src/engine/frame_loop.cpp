@@ -8,6 +8,7 @@
 #endif
 
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/internal/registry.h"
 #include "engine/log.h"
 #include "engine/main_thread_dispatcher.h"
@@ -187,11 +188,13 @@ void FrameLoop::RunFrame() {
   if (platform.IsHeadless()) {
     platform.Sleep(s.fixedStep);
   } else if (s.idleFrames > 2) {
-    // A second without a change: give back the drawing caches and the heap's
-    // free pages, so a game left open holds little more than its pictures.
+    // A second without a change: give back the drawing caches, a mixer nobody
+    // hears and the heap's free pages, so a game left open holds little more
+    // than its pictures.
     if (!s.idleMemoryReleased && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
       s.idleMemoryReleased = true;
       platform.GetRenderer().ReleaseIdleMemory();
+      Audio::CloseIfUnheard();
 #if defined(__GLIBC__)
       malloc_trim(0);
 #endif

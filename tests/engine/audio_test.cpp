@@ -288,7 +288,37 @@ TEST(AudioDevice, WithoutASoundCardSoundsStillRunTheirCourse) {
   auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
   source->PlayOneShot(Tone(0.1f));
   EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(Audio::CloseIfUnheard()) << "not while a sound plays";
   EXPECT_TRUE(WaitFor([&] { return !source->isPlaying(); }));
+  // Quiet: the mixer nobody hears goes, and the next sound brings it back
+  // without asking for a sound card again or saying so twice.
+  EXPECT_TRUE(Audio::CloseIfUnheard());
+  EXPECT_FALSE(Audio::IsOpen());
+  source->PlayOneShot(Tone(0.1f));
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(Audio::Output(), AudioOutput::Loopback);
+  EXPECT_EQ(capture.Lines().size(), 1u);
+  FrameLoop::InitForTests();
+  Audio::Close();
+}
+
+TEST(AudioDevice, OnlyAQuietLoopbackCloses) {
+  FrameLoop::InitForTests();
+  Audio::Close();
+  auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
+  source->SetClip(Tone(0.05f));
+  source->SetLoop(true);
+  Audio::Open(AudioOutput::Loopback);
+  source->Play();
+  EXPECT_FALSE(Audio::CloseIfUnheard()) << "a looping sound keeps it";
+  source->Stop();
+  EXPECT_TRUE(Audio::CloseIfUnheard());
+  Audio::Open(AudioOutput::Silent);
+  EXPECT_FALSE(Audio::CloseIfUnheard()) << "no device: nothing to close";
+  Audio::Close();
+  Audio::Open(AudioOutput::Auto);  // the null driver here: a device that would take time to open again
+  EXPECT_FALSE(Audio::CloseIfUnheard());
+  EXPECT_TRUE(Audio::IsOpen());
   FrameLoop::InitForTests();
   Audio::Close();
 }
