@@ -11,7 +11,8 @@ alternation, it starts one program and measures:
                errs against the game)
   drag_ms      CPU over a 0.8 s drag across the board, and drag2_ms over the
                drag and the 2 s after it
-  idle_ms      CPU over 10 s with no input
+  idle_ms      CPU over 10 s with no input, and idle_rss_mib / idle_own_mib
+               the memory after it
 and prints the medians side by side. Polling costs a few ms of resolution.
 """
 import os
@@ -120,6 +121,7 @@ def run(cmd, name, board_a, board_b, env=None):
         c3 = cpu_ms(p.pid)
         time.sleep(10)
         r["idle_ms"] = cpu_ms(p.pid) - c3
+        r["idle_rss_mib"], r["idle_own_mib"] = memory(p.pid)
     finally:
         p.terminate()
         try:
@@ -137,7 +139,8 @@ def main():
     # The board of a Hard level sits in the middle of the game's window; the
     # peer's grid fills its window below the clues.
     cases = {
-        "game menu": lambda d: run([game, "--data-dir", d], "Nonogram", (0.3, 0.62), (0.7, 0.62)),
+        "game intro": lambda d: run([game, "--data-dir", d], "Nonogram", (0.3, 0.62), (0.7, 0.62)),
+        "game menu": lambda d: run([game, "--data-dir", d, "--scene", "Game"], "Nonogram", (0.3, 0.62), (0.7, 0.62)),
         "game hard": lambda d: run([game, "--data-dir", d, "--play", "hard"], "Nonogram", (0.22, 0.62), (0.85, 0.62)),
         "peer 15x15": lambda d: run([peer, "15x15"], "Pattern", (0.35, 0.7), (0.95, 0.7)),
     }
@@ -146,10 +149,11 @@ def main():
         for k, f in cases.items():
             with tempfile.TemporaryDirectory(prefix="nonogram-peer-") as d:
                 results[k].append(f(d))
-    keys = ["window_ms", "frame_ms", "rss_mib", "own_mib", "drag_ms", "drag2_ms", "idle_ms"]
-    print(f"{'figure':12}" + "".join(f"{k:>14}" for k in cases))
+    keys = ["window_ms", "frame_ms", "rss_mib", "own_mib", "drag_ms", "drag2_ms", "idle_ms", "idle_rss_mib",
+            "idle_own_mib"]
+    print(f"{'figure':13}" + "".join(f"{k:>14}" for k in cases))
     for key in keys:
-        row = f"{key:12}"
+        row = f"{key:13}"
         for k in cases:
             vals = [r[key] for r in results[k] if key in r]
             row += f"{statistics.median(vals):14.1f}" if vals else f"{'-':>14}"
