@@ -113,6 +113,13 @@ void SdlRenderer::ReleaseIdleMemory() {
   EvictVariants(true);
   std::vector<uint32_t>().swap(uploadBuffer_);
   std::vector<uint32_t>().swap(bleedScratch_);
+  // In software the uploads are second copies of pictures that keep their
+  // own pixels (the GPU's may be the only ones left: those stay).
+  if (software_) {
+    for (auto& [key, entry] : cache_)
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    cache_.clear();
+  }
 }
 
 Vector2Int SdlRenderer::WindowOutputSize() const {

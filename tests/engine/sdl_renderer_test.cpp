@@ -157,6 +157,30 @@ TEST_F(SdlRendererTest, ReadyMadeCopiesDrawWhatSdlDraws) {
     }
 }
 
+TEST_F(SdlRendererTest, IdleReleaseDropsCopiesAndUploadsAndTheNextFrameIsTheSame) {
+  Texture t(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) t.SetPixel(x, y, Color(x / 3.f, y / 3.f, 1, (x + y) % 3 ? 1.f : 0.5f));
+  auto& sdl = static_cast<SdlRenderer&>(r);
+  auto frame = [&]() {
+    r.BeginFrame(Color::Hex(0x808080));
+    r.DrawTexture(t, Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color(1, 0.5f, 0.25f));  // a scaled copy
+    r.DrawTexture(t, Rect(0, 0, 4, 4), Rect(30, 30, 4, 4), Color::White());        // an upload
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  frame();
+  auto before = frame();
+  ASSERT_EQ(sdl.FrameStats().prescaledCopies, 1u);
+  ASSERT_EQ(sdl.FrameStats().cachedTextures, 1u);
+  r.ReleaseIdleMemory();
+  auto after = frame();
+  EXPECT_EQ(sdl.FrameStats().prescaledDraws, 0) << "the copy went; made again only once it repeats";
+  EXPECT_EQ(sdl.FrameStats().uploads, 1) << "the upload went";
+  ASSERT_EQ(before->Pixels32().size(), after->Pixels32().size());
+  EXPECT_TRUE(before->Pixels32() == after->Pixels32()) << "the same pixels";
+}
+
 TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
   // 3x3 picture: red corners, green edges, blue centre; 1-pixel borders.
   auto tex = std::make_shared<Texture>(3, 3, Color(0, 1, 0));
