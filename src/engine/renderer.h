@@ -60,6 +60,10 @@ class Renderer {
   // The game has gone idle: let go of what drawing can make again once it
   // resumes (ready-made scaled copies, scratch buffers). Pixels stay the same.
   virtual void ReleaseIdleMemory() {}
+
+  // The last frame drew something moving from a near copy instead of
+  // exactly; once the motion stops, that frame must be drawn again exactly.
+  virtual bool WantsExactRedraw() const { return false; }
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/pixel_blend.h"
 #include "engine/pixel_scaler.h"
 #include "engine/render_texture.h"
 
@@ -149,6 +150,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   PrepareLayer();
   inFrame_ = true;
   stats_ = Stats{};
+  approximate_ = false;
   screenClips_.clear();
   baseClips_ = 0;
   ApplyClip();
@@ -169,6 +171,7 @@ bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
   ++frame_;
   inFrame_ = true;
   stats_ = Stats{};
+  approximate_ = false;
   screenClips_.assign(1, area);
   baseClips_ = 1;
   ApplyClip();
@@ -328,6 +331,143 @@ void SdlRenderer::Copy(SDL_Texture* texture, int textureHeight, Rect src, Rect d
     SDL_RenderCopyEx(renderer_, texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+namespace {
+
+// A picture with every kind of alpha (clear, opaque, in between) over a
+// background with every kind, the same on every run.
+void SampleWords(std::vector<uint32_t>& src, std::vector<uint32_t>& dst, size_t count) {
+  uint32_t state = 0x2545F491u;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  src.resize(count);
+  dst.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t s = next();
+    if (i % 4 == 0) s |= 0xFF000000u;
+    if (i % 5 == 0) s &= 0x00FFFFFFu;
+    src[i] = s;
+    dst[i] = next() | (i % 3 == 0 ? 0xFF000000u : 0);
+  }
+}
+
+// Which of our blends give SDL's words on this machine (SDL picks its
+// blitters by CPU): each is tried on a small surface both ways.
+struct BlendCheck {
+  bool over = false, faded = false, fill = false;
+};
+
+BlendCheck CheckBlendsAgainstSdl() {
+  BlendCheck result;
+  constexpr int W = 64, H = 32;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H) : nullptr;
+  if (texture) {
+    std::vector<uint32_t> src, dst, want;
+    SampleWords(src, dst, static_cast<size_t>(W) * H);
+    SDL_UpdateTexture(texture, nullptr, src.data(), W * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Draws through SDL onto the background; true when `ours` made the same words.
+    auto same = [&](auto&& drawSdl, auto&& ours) {
+      for (int y = 0; y < H; ++y)
+        std::copy_n(&dst[static_cast<size_t>(y) * W], W,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch));
+      drawSdl();
+      SDL_RenderFlush(renderer);
+      want = dst;
+      ours(want.data());
+      for (int y = 0; y < H; ++y)
+        if (!std::equal(want.begin() + static_cast<ptrdiff_t>(y) * W, want.begin() + static_cast<ptrdiff_t>(y + 1) * W,
+                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)))
+          return false;
+      return true;
+    };
+    result.over = same([&] { SDL_SetTextureAlphaMod(texture, 255); SDL_RenderCopy(renderer, texture, nullptr, nullptr); },
+                       [&](uint32_t* d) { pixel_blend::Over(src.data(), d, W * H); });
+    result.faded = true;
+    for (uint8_t alpha : {uint8_t{1}, uint8_t{77}, uint8_t{200}, uint8_t{254}})
+      result.faded = result.faded &&
+                     same([&] { SDL_SetTextureAlphaMod(texture, alpha); SDL_RenderCopy(renderer, texture, nullptr, nullptr); },
+                          [&](uint32_t* d) { pixel_blend::OverFaded(src.data(), d, W * H, alpha); });
+    result.fill = true;
+    for (uint8_t alpha : {uint8_t{1}, uint8_t{153}, uint8_t{254}, uint8_t{255}})
+      result.fill = result.fill && same(
+                                       [&] {
+                                         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                                         SDL_SetRenderDrawColor(renderer, 23, 200, 33, alpha);
+                                         SDL_RenderFillRect(renderer, nullptr);
+                                       },
+                                       [&](uint32_t* d) { pixel_blend::Fill(d, W * H, 23, 200, 33, alpha); });
+  }
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (surface) SDL_FreeSurface(surface);
+  return result;
+}
+
+}  // namespace
+
+void SdlRenderer::SetScreenSurface(SDL_Surface* surface) {
+  screenSurface_ = software_ && surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+  if (!screenSurface_) return;
+  static const BlendCheck check = CheckBlendsAgainstSdl();
+  directOver_ = check.over;
+  directFaded_ = check.faded;
+  directFill_ = check.fill;
+  if (!check.over || !check.faded || !check.fill)
+    Log::Info(std::string("Renderer: SDL blends differently here; through SDL:") + (check.over ? "" : " edges") +
+              (check.faded ? "" : " fades") + (check.fill ? "" : " fills"));
+}
+
+bool SdlRenderer::VisibleOnScreen(SDL_Rect& d) const {
+  SDL_Rect bounds{0, 0, screenSurface_->w, screenSurface_->h};
+  if (!SDL_IntersectRect(&d, &bounds, &d)) return false;
+  if (!screenClips_.empty()) {
+    SDL_Rect clip = ToSdl(screenClips_.back(), TargetHeight());
+    if (!SDL_IntersectRect(&d, &clip, &d)) return false;
+  }
+  return true;
+}
+
+bool SdlRenderer::CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend) {
+  if (!screenSurface_ || target_ || !pixels) return false;
+  if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
+  SDL_Rect visible = d;
+  if (!VisibleOnScreen(visible)) return true;
+  // What SDL still holds back must land first.
+  SDL_RenderFlush(renderer_);
+  const int surfacePitch = screenSurface_->pitch / 4;
+  auto* screen = static_cast<uint32_t*>(screenSurface_->pixels);
+  for (int y = 0; y < visible.h; ++y) {
+    const uint32_t* from = pixels + static_cast<ptrdiff_t>(visible.y - d.y + y) * pitch + (visible.x - d.x);
+    uint32_t* to = screen + static_cast<ptrdiff_t>(visible.y + y) * surfacePitch + visible.x;
+    if (!blend)
+      std::copy_n(from, visible.w, to);
+    else if (alpha8 == 0xFF)
+      pixel_blend::Over(from, to, visible.w);
+    else
+      pixel_blend::OverFaded(from, to, visible.w, alpha8);
+  }
+  ++stats_.drawCalls;
+  return true;
+}
+
+bool SdlRenderer::FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  if (!screenSurface_ || target_ || !directFill_) return false;
+  if (!VisibleOnScreen(d)) return true;
+  SDL_RenderFlush(renderer_);
+  const int surfacePitch = screenSurface_->pitch / 4;
+  auto* screen = static_cast<uint32_t*>(screenSurface_->pixels);
+  for (int y = 0; y < d.h; ++y) pixel_blend::Fill(screen + static_cast<ptrdiff_t>(d.y + y) * surfacePitch + d.x, d.w, r, g, b, a);
+  ++stats_.drawCalls;
+  return true;
+}
+
 void SdlRenderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) {
   if (ClippedAway() || tint.a <= 0.f) return;
   if (software_ && prescale_ && DrawPrescaled(texture, src, dst, tint)) return;
@@ -360,7 +500,68 @@ namespace {
 constexpr int MAX_VARIANT_PIXELS = 2160 * 2160;       // per copy: a full-screen background fits
 constexpr size_t VARIANT_BUDGET = 12u * 1024 * 1024;  // pixels in all copies
 constexpr int64_t VARIANT_FRAMES = 30;                // unused this long: dropped
+// Draws this big (a popup's pieces) get their copy at once, to draw a motion's next
+// frames from; smaller ones are cheap to scale exactly on every frame.
+constexpr size_t MIN_ANCHOR_PIXELS = 200 * 200;
+// How far a moving draw may be from its copy's size (a popup grows by 4 %).
+constexpr float RESAMPLE_MIN = 0.92f, RESAMPLE_MAX = 1.09f;
+// A popup's motion takes 10 to 15 frames; one that goes on (a pulse) is drawn exactly.
+constexpr int MAX_MOVING_FRAMES = 20;
 }  // namespace
+
+bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint8_t alpha8) {
+  if (!screenSurface_ || target_ || !anchor.haveKey) return false;
+  auto it = variants_.find(anchor.key);
+  if (it == variants_.end()) return false;
+  // Only a continuing motion of a big picture: its copy drawn last frame and
+  // not yet this one (the same picture drawn twice at two sizes is no motion).
+  if (it->second.lastUsedFrame != frame_ - 1 || static_cast<size_t>(d.w) * d.h < MIN_ANCHOR_PIXELS) return false;
+  const VariantKey& k = it->first;
+  const float rx = static_cast<float>(d.w) / static_cast<float>(k.w), ry = static_cast<float>(d.h) / static_cast<float>(k.h);
+  if (rx < RESAMPLE_MIN || rx > RESAMPLE_MAX || ry < RESAMPLE_MIN || ry > RESAMPLE_MAX) return false;
+  // A pixel more or less is the rounding of a picture sliding along, not a scale.
+  if (std::abs(d.w - k.w) < 2 && std::abs(d.h - k.h) < 2) return false;
+  const bool blend = !(it->second.opaque && alpha8 == 0xFF);
+  if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
+  SDL_Rect visible = d;
+  approximate_ = true;
+  it->second.lastUsedFrame = frame_;
+  if (!VisibleOnScreen(visible)) return true;
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(it->second.texture, nullptr, &locked, &pitch) != 0) return false;
+  SDL_RenderFlush(renderer_);
+  const auto* copy = static_cast<const uint32_t*>(locked);
+  const int copyPitch = pitch / 4;
+  // Nearest pixel of the copy for every column shown, once.
+  resampleColumns_.resize(static_cast<size_t>(visible.w));
+  for (int x = 0; x < visible.w; ++x)
+    resampleColumns_[static_cast<size_t>(x)] =
+        std::min(k.w - 1, static_cast<int>((static_cast<int64_t>(visible.x - d.x + x) * 2 + 1) * k.w / (2 * d.w)));
+  resampleRow_.resize(static_cast<size_t>(visible.w));
+  const int surfacePitch = screenSurface_->pitch / 4;
+  auto* screen = static_cast<uint32_t*>(screenSurface_->pixels);
+  int lastRow = -1;
+  for (int y = 0; y < visible.h; ++y) {
+    const int row = std::min(k.h - 1, static_cast<int>((static_cast<int64_t>(visible.y - d.y + y) * 2 + 1) * k.h / (2 * d.h)));
+    if (row != lastRow) {
+      const uint32_t* from = copy + static_cast<ptrdiff_t>(row) * copyPitch;
+      for (int x = 0; x < visible.w; ++x) resampleRow_[static_cast<size_t>(x)] = from[resampleColumns_[static_cast<size_t>(x)]];
+      lastRow = row;
+    }
+    uint32_t* to = screen + static_cast<ptrdiff_t>(visible.y + y) * surfacePitch + visible.x;
+    if (!blend)
+      std::copy_n(resampleRow_.data(), visible.w, to);
+    else if (alpha8 == 0xFF)
+      pixel_blend::Over(resampleRow_.data(), to, visible.w);
+    else
+      pixel_blend::OverFaded(resampleRow_.data(), to, visible.w, alpha8);
+  }
+  SDL_UnlockTexture(it->second.texture);
+  ++stats_.drawCalls;
+  ++stats_.prescaledDraws;
+  return true;
+}
 
 bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Color tint) {
   if (texture.Empty()) return false;
@@ -385,25 +586,67 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
                  static_cast<uint8_t>(texture.filterMode == FilterMode::Point ? 0 : 1), flip};
   auto it = variants_.find(key);
   if (it == variants_.end()) {
-    // Make a copy only for what is drawn alike twice: a fade or a moving
-    // scale changes every frame and would only fill the cache.
+    const size_t pixels = static_cast<size_t>(d.w) * d.h;
+    VariantKey source = key;
+    source.w = source.h = 0;
     auto seen = variantSeen_.find(key);
     if (seen == variantSeen_.end() || seen->second < frame_ - 1) {
+      // Not drawn alike last frame: a fade or a moving scale, which changes
+      // every frame and would only fill the cache with copies.
       variantSeen_[key] = frame_;
+      Anchor& anchor = anchors_[source];
+      if (anchor.lastMovingFrame != frame_) {
+        anchor.movingFrames = anchor.lastMovingFrame == frame_ - 1 ? anchor.movingFrames + 1 : 1;
+        anchor.lastMovingFrame = frame_;
+      }
+      // A picture growing or shrinking is drawn from its copy at a near size
+      // while it moves; the frame after it stops is drawn exactly. Only a
+      // brief motion (a popup's): what keeps moving is drawn exactly again.
+      const bool brief = anchor.movingFrames <= MAX_MOVING_FRAMES;
+      if (brief && DrawResampled(anchor, d, alpha8)) return true;
+      // A big one may be the first frame of such a motion: its copy is kept
+      // for the frames after.
+      if (!brief || pixels < MIN_ANCHOR_PIXELS || !screenSurface_ || target_ ||
+          variantPixels_ + pixels > VARIANT_BUDGET)
+        return DrawScaledPart(texture, key, d, alpha8);
+    } else if (variantPixels_ + pixels > VARIANT_BUDGET) {
       return DrawScaledPart(texture, key, d, alpha8);
     }
-    if (variantPixels_ + static_cast<size_t>(d.w) * d.h > VARIANT_BUDGET)
-      return DrawScaledPart(texture, key, d, alpha8);
     SDL_Texture* made = MakeVariant(texture, key);
     if (!made) return DrawScaledPart(texture, key, d, alpha8);
-    variantSeen_.erase(seen);
+    variantSeen_.erase(key);
+    // Copies of the picture's older pixels can never be drawn again.
+    for (auto old = variants_.begin(); old != variants_.end();) {
+      if (old->first.texture == &texture && old->first.version != key.version) {
+        SDL_DestroyTexture(old->second.texture);
+        variantPixels_ -= old->second.pixels;
+        old = variants_.erase(old);
+      } else {
+        ++old;
+      }
+    }
     SDL_BlendMode madeMode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(made, &madeMode);
-    it = variants_.emplace(key, Variant{made, frame_, static_cast<size_t>(d.w) * d.h, madeMode == SDL_BLENDMODE_NONE})
-             .first;
+    it = variants_.emplace(key, Variant{made, frame_, pixels, madeMode == SDL_BLENDMODE_NONE}).first;
     variantPixels_ += it->second.pixels;
+    Anchor& anchor = anchors_[source];
+    anchor.key = key;
+    anchor.haveKey = true;
   }
   it->second.lastUsedFrame = frame_;
+  if (screenSurface_ && !target_) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(it->second.texture, nullptr, &pixels, &pitch) == 0) {
+      const bool done = CompositeOnScreen(static_cast<const uint32_t*>(pixels), pitch / 4, d, alpha8,
+                                          !(it->second.opaque && alpha8 == 0xFF));
+      SDL_UnlockTexture(it->second.texture);
+      if (done) {
+        ++stats_.prescaledDraws;
+        return true;
+      }
+    }
+  }
   SDL_SetTextureAlphaMod(it->second.texture, alpha8);
   SDL_SetTextureBlendMode(it->second.texture,
                           it->second.opaque && alpha8 == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -435,7 +678,9 @@ uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int
 SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
   uploadBuffer_.resize(static_cast<size_t>(k.w) * k.h);
   const uint32_t allAlpha = ScaleInto(texture, k, 0, 0, k.w, k.h, uploadBuffer_.data());
-  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.w, k.h);
+  // Streaming, so that its pixels can be read where the screen is a surface of ours.
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        screenSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, k.w, k.h);
   if (!made) return nullptr;
   // An opaque copy (a background) is copied straight, the fastest blit there is.
   SDL_SetTextureBlendMode(made, (allAlpha >> 24) == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -459,6 +704,8 @@ bool SdlRenderer::DrawScaledPart(const Texture& texture, const VariantKey& k, SD
   uploadBuffer_.resize(static_cast<size_t>(visible.w) * visible.h);
   const uint32_t allAlpha =
       ScaleInto(texture, k, visible.x - d.x, visible.y - d.y, visible.w, visible.h, uploadBuffer_.data());
+  if (CompositeOnScreen(uploadBuffer_.data(), visible.w, visible, alpha8, !((allAlpha >> 24) == 0xFF && alpha8 == 0xFF)))
+    return true;
   if (!scratch_ || scratchWidth_ < visible.w || scratchHeight_ < visible.h) {
     if (scratch_) SDL_DestroyTexture(scratch_);
     scratchWidth_ = std::max(scratchWidth_, visible.w);
@@ -497,6 +744,10 @@ void SdlRenderer::EvictVariants(bool all) {
   }
   for (auto it = variantSeen_.begin(); it != variantSeen_.end();)
     it = (all || it->second < frame_ - 1) ? variantSeen_.erase(it) : std::next(it);
+  for (auto it = anchors_.begin(); it != anchors_.end();)
+    it = (all || (frame_ - it->second.lastMovingFrame > VARIANT_FRAMES && !variants_.count(it->second.key)))
+             ? anchors_.erase(it)
+             : std::next(it);
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dst, Color tint, float scale) {
@@ -547,8 +798,10 @@ void SdlRenderer::FillRect(Rect dst, Color color) {
   if (dst.height < 0) { dst.y += dst.height; dst.height = -dst.height; }
   SDL_Rect d = ToSdl(dst, TargetHeight());
   if (d.w <= 0 || d.h <= 0) return;
+  const uint8_t a8 = To8(color.a);
+  if (FillOnScreen(d, To8(color.r), To8(color.g), To8(color.b), a8)) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, To8(color.r), To8(color.g), To8(color.b), To8(color.a));
+  SDL_SetRenderDrawColor(renderer_, To8(color.r), To8(color.g), To8(color.b), a8);
   SDL_RenderFillRect(renderer_, &d);
   ++stats_.drawCalls;
 }

@@ -18,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -67,6 +68,13 @@ class SdlRenderer final : public Renderer {
   // On by default; off shows SDL's own path (tests compare the two).
   void SetPrescaledCopies(bool on) { prescale_ = on; }
 
+  // Software renderer drawing into a surface of ours (headless): the blends
+  // SDL does one channel at a time (faded copies, blended fills, alpha
+  // edges) are then done straight into the surface, with the same words.
+  // Each kind is used only where a check against this SDL gave the same
+  // words; the others stay with SDL. Null: every draw goes through SDL.
+  void SetScreenSurface(SDL_Surface* surface);
+
   struct Stats {
     int drawCalls = 0;  // textured or filled quads sent this frame
     int uploads = 0;    // texture uploads this frame
@@ -75,6 +83,8 @@ class SdlRenderer final : public Renderer {
     size_t prescaledCopies = 0;
   };
   const Stats& FrameStats() const { return stats_; }
+
+  bool WantsExactRedraw() const override { return approximate_; }
 
  private:
   struct CachedTexture {
@@ -101,8 +111,19 @@ class SdlRenderer final : public Renderer {
     size_t pixels = 0;
     bool opaque = false;  // every pixel opaque: copied without blending when not faded
   };
+  // A picture's latest copy, by its key without a size, and how many frames
+  // running it has been drawn at a new size (moving).
+  struct Anchor {
+    VariantKey key{};
+    bool haveKey = false;
+    int movingFrames = 0;
+    int64_t lastMovingFrame = -2;
+  };
   // Draws through a ready-made copy when that pays; false: draw the usual way.
   bool DrawPrescaled(const Texture& texture, Rect src, Rect dst, Color tint);
+  // Draws a moving picture from its anchor's copy at a near size, nearest
+  // pixel; false when there is none.
+  bool DrawResampled(const Anchor& anchor, SDL_Rect d, uint8_t alpha8);
   SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
   // The copy's pixels x0.. x0+w, y0.. y0+h (rows from the top) into out;
   // returns every pixel ANDed (its top byte is 0xFF when all are opaque).
@@ -111,6 +132,13 @@ class SdlRenderer final : public Renderer {
   // Draws the visible part of a copy without keeping it (`d`: SDL rectangle).
   bool DrawScaledPart(const Texture& texture, const VariantKey& key, SDL_Rect d, uint8_t alpha8);
   void EvictVariants(bool all);
+  // Blends the picture for `d` (rows of `pitch` words) onto the screen
+  // surface within the clip: a straight copy (`blend` false), SDL's blend,
+  // or its blend faded by `alpha8`. False: not done here, draw through SDL.
+  bool CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend);
+  bool FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  // The screen's visible part of `d` (surface bounds and clip); false when none.
+  bool VisibleOnScreen(SDL_Rect& d) const;
 
   void BleedIntoClearPixels(std::vector<uint32_t>& argb, int w, int h);
   CachedTexture* Upload(const Texture& texture);
@@ -164,7 +192,14 @@ class SdlRenderer final : public Renderer {
   bool prescale_ = true;
   std::unordered_map<VariantKey, Variant, VariantHash> variants_;
   std::unordered_map<VariantKey, int64_t, VariantHash> variantSeen_;  // frame last asked for
+  std::unordered_map<VariantKey, Anchor, VariantHash> anchors_;
+  std::vector<int> resampleColumns_;
+  std::vector<uint32_t> resampleRow_;
+  bool approximate_ = false;  // this frame drew a moving picture from a copy at another size
   size_t variantPixels_ = 0;
+
+  SDL_Surface* screenSurface_ = nullptr;
+  bool directOver_ = false, directFaded_ = false, directFill_ = false;
 
   SDL_Texture* scratch_ = nullptr;  // for DrawScaledPart
   int scratchWidth_ = 0, scratchHeight_ = 0;

@@ -345,3 +345,92 @@ TEST_F(SdlRendererTest, ScaledArtHasNoDarkRimFromItsClearPixels) {
     EXPECT_GE(darkest, 250) << "white over white must stay white (frame " << frame << ")";
   }
 }
+
+namespace {
+
+// Art with every kind of alpha (clear, opaque, in between), the same on every run.
+Texture NoiseArt(int w, int h, FilterMode filter) {
+  Texture t(w, h);
+  uint32_t state = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const uint8_t a = (x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : static_cast<uint8_t>(state >> 24);
+      t.SetPixel32(x, y, Color32{static_cast<uint8_t>(state >> 8), static_cast<uint8_t>(state >> 16),
+                                 static_cast<uint8_t>(x * 9), a});
+    }
+  t.filterMode = filter;
+  return t;
+}
+
+// Every word of two read-back frames.
+void ExpectSameWords(const Texture& a, const Texture& b, const std::string& what) {
+  ASSERT_EQ(a.width(), b.width());
+  ASSERT_EQ(a.height(), b.height());
+  const auto& pa = a.Pixels32();
+  const auto& pb = b.Pixels32();
+  for (size_t i = 0; i < pa.size(); ++i)
+    ASSERT_TRUE(pa[i] == pb[i]) << what << ": pixel " << i % a.width() << "," << i / a.width();
+}
+
+}  // namespace
+
+TEST(SdlRendererScreenSurfaceTest, BlendsDoneInTheSurfaceGiveSdlsWords) {
+  // The headless renderer blends fades, edges and fills itself; SDL's own
+  // blitters must give the same words for every kind of draw.
+  const Texture art = NoiseArt(13, 11, FilterMode::Bilinear);
+  const Texture pointArt = NoiseArt(7, 5, FilterMode::Point);
+  struct Case {
+    const char* what;
+    Color tint;
+    Rect dst;
+  };
+  const Case cases[] = {
+      {"scaled, own alpha", Color::White(), Rect(3, 2, 37, 29)},
+      {"scaled and faded", Color(1, 1, 1, 0.4f), Rect(20, 9, 53, 31)},
+      {"tinted and faded", Color(0.9f, 0.5f, 0.2f, 0.75f), Rect(41, 1, 21, 45)},
+      {"mirrored, nearly clear", Color(1, 1, 1, 0.02f), Rect(60, 30, -33, 17)},
+  };
+  auto frame = [&](Renderer& r) {
+    r.BeginFrame(Color::Hex(0x406080));
+    r.FillRect(Rect(0, 0, 64, 48), Color(0.2f, 0.9f, 0.4f, 0.5f));
+    for (const Case& c : cases) r.DrawTexture(art, Rect(0, 0, 13, 11), c.dst, c.tint);
+    r.PushClip(Rect(5, 5, 31, 27));
+    r.DrawTexture(pointArt, Rect(0, 0, 7, 5), Rect(0, 0, 64, 48), Color(1, 1, 1, 0.6f));
+    r.FillRect(Rect(1, 3, 61, 41), Color(0.1f, 0.1f, 0.15f, 0.6f));
+    r.PopClip();
+    r.FillRect(Rect(50, 40, 13, 7), Color(0.7f, 0.3f, 0.1f, 1.f));
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  HeadlessPlatform sdlOnly(64, 48), ours(64, 48);
+  static_cast<SdlRenderer&>(sdlOnly.GetRenderer()).SetScreenSurface(nullptr);
+  // Twice: the first frame scales each draw, the second uses the copies kept.
+  for (int i = 0; i < 2; ++i) {
+    auto want = frame(sdlOnly.GetRenderer()), got = frame(ours.GetRenderer());
+    ASSERT_TRUE(want && got);
+    ExpectSameWords(*want, *got, "frame " + std::to_string(i));
+  }
+}
+
+TEST(SdlRendererScreenSurfaceTest, AMovingPictureIsDrawnFromItsCopyThenExactlyOnceStill) {
+  const Texture art = NoiseArt(32, 32, FilterMode::Bilinear);
+  HeadlessPlatform moving(320, 320), reference(320, 320);
+  auto& r = static_cast<SdlRenderer&>(moving.GetRenderer());
+  auto draw = [&art](Renderer& to, float size) {
+    to.BeginFrame(Color::White());
+    to.DrawTexture(art, Rect(0, 0, 32, 32), Rect(10, 10, size, size), Color(1, 1, 1, 0.9f));
+    to.EndFrame();
+    return to.ReadPixels();
+  };
+  draw(r, 220);
+  EXPECT_FALSE(r.WantsExactRedraw()) << "the first frame of a motion is exact";
+  draw(r, 226);
+  EXPECT_TRUE(r.WantsExactRedraw()) << "3 % larger: drawn from the copy at 220";
+  auto still = draw(r, 226);
+  EXPECT_FALSE(r.WantsExactRedraw());
+  draw(reference.GetRenderer(), 226);
+  ExpectSameWords(*draw(reference.GetRenderer(), 226), *still, "the frame after the motion");
+  draw(r, 300);
+  EXPECT_FALSE(r.WantsExactRedraw()) << "a jump, not a motion: drawn exactly";
+}

@@ -28,6 +28,7 @@ void HeadlessPlatform::CreateTarget() {
     return;
   }
   drawing_ = std::make_unique<SdlRenderer>(renderer_, true);
+  drawing_->SetScreenSurface(surface_);
 }
 
 void HeadlessPlatform::DestroyTarget() {

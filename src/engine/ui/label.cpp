@@ -11,6 +11,10 @@
 namespace engine {
 
 namespace {
+// A popup's motion takes 10 to 15 frames; text that keeps moving (a pulse)
+// is drawn exactly on every frame, as it always was.
+constexpr int MAX_MOVING_FRAMES = 20;
+
 TextAlignment Horizontal(TextAnchor a) {
   switch (static_cast<int>(a) % 3) {
     case 1: return TextAlignment::Center;
@@ -77,6 +81,21 @@ Vector2 Label::PreferredSize() const {
   return {std::ceil(m.x), std::ceil(m.y)};
 }
 
+bool Label::ScaledOnly(const Key& k, float& factor) const {
+  if (!haveKey_ || key_.pixelScale <= 0) return false;
+  Key same = k;
+  factor = k.pixelScale / key_.pixelScale;
+  // A scale within a few per cent: the text's lines stay as they are.
+  constexpr float MOST = 1.09f, LEAST = 0.92f;
+  if (factor < LEAST || factor > MOST) return false;
+  if (std::fabs(k.boxWidth - key_.boxWidth * factor) > 1 || std::fabs(k.boxHeight - key_.boxHeight * factor) > 1)
+    return false;
+  same.pixelScale = key_.pixelScale;
+  same.boxWidth = key_.boxWidth;
+  same.boxHeight = key_.boxHeight;
+  return same == key_;
+}
+
 void Label::Draw(DrawList& list, const UiItem& item) {
   if (text.empty()) {
     image_.reset();
@@ -106,17 +125,34 @@ void Label::Draw(DrawList& list, const UiItem& item) {
   // Alignment only moves the picture (lines within it are aligned by the
   // renderer, which sees it through the style), so it belongs in the key too.
   bool alignmentChanged = haveKey_ && alignment != lastAlignment_;
+  const bool stillSinceLastDraw = haveAsked_ && k == asked_;
+  movingFrames_ = stillSinceLastDraw ? 0 : movingFrames_ + 1;
+  asked_ = k;
+  haveAsked_ = true;
+  if (haveKey_ && k == key_ && !alignmentChanged) drawScale_ = 1;  // back at the picture's own scale
   if (!haveKey_ || !(k == key_) || alignmentChanged) {
-    image_ = TextRenderer::Shared().Render(Style(pixelsPerUnit), text, k.boxWidth, bestFit ? k.boxHeight : 0);
-    renderedSize_ = image_ ? image_->pixelSize / pixelsPerUnit : 0;
-    key_ = std::move(k);
-    haveKey_ = true;
-    lastAlignment_ = alignment;
+    // While its scale moves (a popup growing in), the text is the last
+    // picture drawn larger or smaller; it is drawn anew, exactly, once the
+    // scale holds still for a frame.
+    float factor = 1;
+    if (image_ && !stillSinceLastDraw && !alignmentChanged && movingFrames_ <= MAX_MOVING_FRAMES &&
+        ScaledOnly(k, factor)) {
+      drawScale_ = factor;
+    } else {
+      image_ = TextRenderer::Shared().Render(Style(pixelsPerUnit), text, k.boxWidth, bestFit ? k.boxHeight : 0);
+      renderedSize_ = image_ ? image_->pixelSize / pixelsPerUnit : 0;
+      key_ = std::move(k);
+      haveKey_ = true;
+      lastAlignment_ = alignment;
+      drawScale_ = 1;
+    }
   }
   if (!image_ || !image_->texture) return;
   Color tint = image_->tint * CrossFadeTint();
   tint.a *= color.a * item.alpha;
-  Rect dst = image_->PlaceIn(item.worldRect, NaturalAlignment(Horizontal(alignment), direction, text), Vertical(alignment));
+  TextImage placed = *image_;
+  placed.size = image_->size * drawScale_;
+  Rect dst = placed.PlaceIn(item.worldRect, NaturalAlignment(Horizontal(alignment), direction, text), Vertical(alignment));
   list.AddTexture(image_->texture, Rect(0, 0, image_->size.x, image_->size.y), dst, tint);
 }
 

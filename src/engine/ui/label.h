@@ -65,8 +65,15 @@ class Label : public Graphic {
     Color color;
     bool operator==(const Key&) const = default;
   };
+  // Whether `k` is this picture's key at another scale only, and by how much.
+  bool ScaledOnly(const Key& k, float& factor) const;
+
   Key key_;
   bool haveKey_ = false;
+  Key asked_;           // the key of the last draw, rendered or not
+  bool haveAsked_ = false;
+  float drawScale_ = 1;  // the picture is drawn this much larger while its scale moves
+  int movingFrames_ = 0;  // draws running whose key differed from the one before
   TextImagePtr image_;
   TextAnchor lastAlignment_ = TextAnchor::UpperLeft;
   float renderedSize_ = 0;

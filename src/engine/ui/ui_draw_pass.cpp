@@ -87,7 +87,10 @@ bool UiDrawPass::Run(Renderer& renderer, bool force) {
   BuildList();
   if (anyCamera)
     for (Camera* c : cameras) c->Render(renderer);
-  bool changed = force || !s.havePrevious || !s.current.SameAs(s.previous) || !(s.clear == s.lastClear);
+  // A frame that drew a moving picture from a near copy is drawn again,
+  // exactly, once nothing moves any more.
+  bool changed = force || !s.havePrevious || !s.current.SameAs(s.previous) || !(s.clear == s.lastClear) ||
+                 renderer.WantsExactRedraw();
   if (!changed) {
     ++s.stats.skipped;
     return anyCamera;

@@ -63,6 +63,29 @@ TEST_F(LabelTest, AlignmentPlacesThePictureAndFadesKeepIt) {
   EXPECT_FLOAT_EQ(platform.renderer.calls[0].tint.a, 0.5f);
 }
 
+TEST_F(LabelTest, WhileItsScaleMovesTheTextIsRedrawnOnlyOnceItHoldsStill) {
+  auto* l = Make("Out of lives", {800, 200});
+  l->alignment = TextAnchor::MiddleCenter;
+  FrameLoop::RunFrame();
+  auto still = l->Picture();
+  const Rect before = Drawn();
+  // A popup growing in: a few per cent a frame.
+  for (float scale : {1.02f, 1.04f}) {
+    l->node()->rect.scale = {scale, scale};
+    FrameLoop::RunFrame();
+    EXPECT_EQ(l->Picture(), still) << "scale " << scale;
+    EXPECT_NEAR(Drawn().width, before.width * scale, 1.5f) << "the old picture, drawn larger";
+  }
+  FrameLoop::RunFrame();  // the scale held still for a frame
+  EXPECT_NE(l->Picture(), still);
+  EXPECT_NEAR(Drawn().width, static_cast<float>(l->Picture()->width()), 0.01f) << "drawn one to one again";
+  // A jump far beyond a motion's step is drawn anew at once.
+  auto settled = l->Picture();
+  l->node()->rect.scale = {1.5f, 1.5f};
+  FrameLoop::RunFrame();
+  EXPECT_NE(l->Picture(), settled);
+}
+
 TEST_F(LabelTest, BestFitShrinksLongTextIntoItsRect) {
   auto* l = Make("Ein sehr langer Knopftext", {300, 60});
   l->fontSize = 60;

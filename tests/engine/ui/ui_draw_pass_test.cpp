@@ -46,6 +46,18 @@ TEST_F(UiDrawPassTest, AnUnchangedScreenIsNotRedrawn) {
   EXPECT_TRUE(FrameLoop::LastFrameDrew()) << "a forced redraw always draws";
 }
 
+TEST_F(UiDrawPassTest, AFrameDrawnApproximatelyIsDrawnAgainWhenNothingMoves) {
+  Box("A", nullptr, {0, 0}, {100, 100})->AddComponent<Image>();
+  FrameLoop::RunFrames(2);
+  EXPECT_FALSE(FrameLoop::LastFrameDrew());
+  platform.renderer.wantsExactRedraw = true;  // the last frame drew a moving picture from a near copy
+  FrameLoop::RunFrame();
+  EXPECT_TRUE(FrameLoop::LastFrameDrew());
+  platform.renderer.wantsExactRedraw = false;
+  FrameLoop::RunFrame();
+  EXPECT_FALSE(FrameLoop::LastFrameDrew());
+}
+
 TEST_F(UiDrawPassTest, CommandsFollowSiblingOrderMasksAndGroupAlpha) {
   Node* back = Box("Back", nullptr, {0, 0}, {400, 400});
   back->AddComponent<Image>()->color = Color(1, 0, 0, 1);

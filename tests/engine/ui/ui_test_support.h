@@ -45,6 +45,8 @@ class RecordingRenderer final : public Renderer {
   std::shared_ptr<Texture> ReadPixels() override { return nullptr; }
   bool SaveScreenshot(const std::string&) override { return false; }
   Vector2Int OutputSize() const override { return {1080, 1920}; }
+  bool WantsExactRedraw() const override { return wantsExactRedraw; }
+  bool wantsExactRedraw = false;
 };
 
 class TestPlatform final : public Platform {
