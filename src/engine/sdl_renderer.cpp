@@ -121,6 +121,8 @@ void SdlRenderer::ReleaseIdleMemory() {
       if (entry.texture) SDL_DestroyTexture(entry.texture);
     cache_.clear();
   }
+  std::vector<uint32_t>().swap(resampleRow_);
+  std::vector<int>().swap(resampleColumns_);
 }
 
 Vector2Int SdlRenderer::WindowOutputSize() const {
