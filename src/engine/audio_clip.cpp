@@ -29,6 +29,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
   clip->name = std::move(name);
   clip->channels_ = channels;
   clip->frequency_ = frequency;
+  clip->sampleCount_ = samples.size();
   clip->data_ = std::move(samples);
   return clip;
 }
@@ -98,13 +99,32 @@ float AudioClip::length() const {
   return static_cast<float>(static_cast<double>(samples()) / frequency_);
 }
 
-int AudioClip::samples() const { return static_cast<int>(data_.size() / static_cast<size_t>(channels_)); }
+int AudioClip::samples() const { return static_cast<int>(sampleCount_ / static_cast<size_t>(channels_)); }
+
+const std::vector<int16_t>& AudioClip::data() const {
+  if (data_.empty() && sampleCount_ > 0 && source_) {
+    std::vector<int16_t> again = source_();
+    if (again.size() == sampleCount_) {
+      data_ = std::move(again);
+    } else {
+      Log::Error("Sound " + Quote(name) + " could not be read again; it stays silent");
+    }
+  }
+  return data_;
+}
+
+void AudioClip::SetSampleSource(SampleSource source) { source_ = std::move(source); }
+
+void AudioClip::ReleaseSamples() {
+  if (source_) std::vector<int16_t>().swap(data_);
+}
 
 unsigned AudioClip::BufferId() {
   if (!Audio::HasDevice()) return 0;
   if (buffer_ && bufferDevice_ == Audio::Generation()) return buffer_;
   buffer_ = 0;
-  if (data_.empty()) return 0;
+  const std::vector<int16_t>& samples = data();
+  if (samples.empty()) return 0;
   alGetError();
   ALuint id = 0;
   alGenBuffers(1, &id);
@@ -112,8 +132,8 @@ unsigned AudioClip::BufferId() {
     Log::Error("Sound " + Quote(name) + " could not be given to the audio device");
     return 0;
   }
-  alBufferData(id, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data_.data(),
-               static_cast<ALsizei>(data_.size() * sizeof(int16_t)), frequency_);
+  alBufferData(id, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(int16_t)), frequency_);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &id);
     Log::Error("Sound " + Quote(name) + " could not be given to the audio device");
@@ -122,6 +142,7 @@ unsigned AudioClip::BufferId() {
   Audio::RegisterBuffer(id);
   buffer_ = id;
   bufferDevice_ = Audio::Generation();
+  ReleaseSamples();  // the device has its own copy now
   return buffer_;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // A sound held in memory as 16-bit PCM (mono or stereo). The sample data is
 // kept so that the clip can be handed to the audio device whenever that
-// opens; a clip works (length, name) without any device.
+// opens; a clip works (length, name) without any device. A clip with a
+// sample source (a shipped file) holds its samples only until the device
+// has them, and makes them again for a device opened later.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +34,17 @@ class AudioClip {
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
   int samples() const;   // frames (one sample per channel)
-  const std::vector<int16_t>& data() const { return data_; }
+  // Made again from the source when given back; empty if that fails.
+  const std::vector<int16_t>& data() const;
+
+  // Makes the same samples again (same channels, rate and length), else
+  // returns none. Set: the samples go once the device holds them.
+  using SampleSource = std::function<std::vector<int16_t>()>;
+  void SetSampleSource(SampleSource source);
+  // Gives the samples back now when a source can make them again.
+  void ReleaseSamples();
+  // Bytes held for the samples.
+  size_t MemoryBytes() const { return data_.capacity() * sizeof(int16_t); }
 
   // The device's buffer for this clip, made on first use; 0 when silent.
   // For the audio layer.
@@ -41,7 +54,9 @@ class AudioClip {
   AudioClip() = default;
   int channels_ = 1;
   int frequency_ = 44100;
-  std::vector<int16_t> data_;
+  size_t sampleCount_ = 0;  // of data_, also while given back
+  mutable std::vector<int16_t> data_;
+  SampleSource source_;
   unsigned buffer_ = 0;
   uint64_t bufferDevice_ = 0;  // device generation the buffer belongs to
 };

@@ -193,6 +193,14 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
   auto clip = AudioClip::LoadWavFile(path);
   if (!clip) return nullptr;
   clip->name = LastPart(name);
+  // Checked whole now; the samples are read again when a device wants them
+  // (shipped files stay as they are while the game runs), so forty sounds
+  // cost no memory until one plays.
+  clip->SetSampleSource([path] {
+    auto again = AudioClip::LoadWavFile(path);
+    return again ? again->data() : std::vector<int16_t>();
+  });
+  clip->ReleaseSamples();
   cache.emplace(std::string(name), clip);
   return clip;
 }

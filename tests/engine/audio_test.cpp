@@ -114,6 +114,34 @@ TEST(AudioClip, LoadsByNameFromTheAssetsFolder) {
   EXPECT_EQ(clip->name, "fill-square");
   EXPECT_NEAR(clip->length(), 0.2f, 1e-3);
   EXPECT_EQ(Resources::Load<AudioClip>("SFX/fill-square"), clip);
+  // Its samples are read again when wanted, and go once a device has them.
+  EXPECT_EQ(clip->MemoryBytes(), 0u) << "nothing held until it plays";
+  const std::vector<int16_t> reference = AudioClip::LoadWavFile(fs::path(tmpl) / "SFX" / "fill-square.wav")->data();
+  EXPECT_EQ(clip->data(), reference);
+  Audio::Open(AudioOutput::Loopback);
+  EXPECT_NE(clip->BufferId(), 0u);
+  EXPECT_EQ(clip->MemoryBytes(), 0u) << "the device holds them now";
+  Audio::Close();
+  Audio::Open(AudioOutput::Loopback);
+  EXPECT_NE(clip->BufferId(), 0u) << "read again for a new device";
+  Audio::Close();
+  Resources::SetRoot("");
+  fs::remove_all(tmpl);
+}
+
+TEST(AudioClip, AFileThatChangedUnderneathStaysSilentWithOneLine) {
+  std::string tmpl = (fs::temp_directory_path() / "nonogram-audio-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const fs::path file = fs::path(tmpl) / "blip.wav";
+  std::ofstream(file, std::ios::binary) << MakeWav(0.2f, 22050, 1, 16);
+  Resources::SetRoot(tmpl);
+  auto clip = Resources::LoadAudioClip("blip");
+  ASSERT_NE(clip, nullptr);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << MakeWav(0.1f, 22050, 1, 16);
+  Log::Capture capture;
+  EXPECT_TRUE(clip->data().empty());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not be read again"));
+  EXPECT_NEAR(clip->length(), 0.2f, 1e-3) << "the clip keeps what it was";
   Resources::SetRoot("");
   fs::remove_all(tmpl);
 }
