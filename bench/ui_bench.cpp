@@ -76,10 +76,10 @@ Screen BuildScreen() {
   return s;
 }
 
-struct Percentiles {
+struct PassTimes {
   double median = 0, p99 = 0;
 };
-Percentiles Summarise(std::vector<double>& us) {
+PassTimes Summarise(std::vector<double>& us) {
   std::sort(us.begin(), us.end());
   if (us.empty()) return {};
   return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
@@ -105,7 +105,7 @@ void RunPass(benchmark::State& state, Step step) {
     auto t1 = std::chrono::steady_clock::now();
     us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
-  Percentiles p = Summarise(us);
+  PassTimes p = Summarise(us);
   state.counters["median_us"] = p.median;
   state.counters["p99_us"] = p.p99;
   state.counters["commands"] = static_cast<double>(UiDrawPass::stats().commands);

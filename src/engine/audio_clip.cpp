@@ -13,13 +13,12 @@ namespace engine {
 
 namespace {
 constexpr int MAX_FREQUENCY = 384000;
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
                                              std::vector<int16_t> samples) {
   if ((channels != 1 && channels != 2) || frequency <= 0 || frequency > MAX_FREQUENCY) {
-    Log::Error("Sound " + Quote(name) + " has an unsupported format (" + std::to_string(channels) +
+    Log::Error("Sound " + Log::Quoted(name) + " has an unsupported format (" + std::to_string(channels) +
                " channels, " + std::to_string(frequency) + " Hz)");
     return nullptr;
   }
@@ -37,7 +36,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
 std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) {
-    Log::Warning("Sound file " + Quote(path) + " not found");
+    Log::Warning("Sound file " + Log::Quoted(path) + " not found");
     return nullptr;
   }
   Sint64 size = SDL_RWsize(rw);
@@ -50,7 +49,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path) {
 
 std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, std::string_view name) {
   if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
-    Log::Error("Sound " + Quote(name) + " is empty or too large");
+    Log::Error("Sound " + Log::Quoted(name) + " is empty or too large");
     return nullptr;
   }
   SDL_AudioSpec wavFormat{};
@@ -58,7 +57,7 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, s
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
-    Log::Error("Sound " + Quote(name) + " could not be decoded: " + SDL_GetError());
+    Log::Error("Sound " + Log::Quoted(name) + " could not be decoded: " + SDL_GetError());
     return nullptr;
   }
   int channels = wavFormat.channels >= 2 ? 2 : 1;
@@ -66,7 +65,7 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, s
   int needed = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
                                  static_cast<Uint8>(channels), wavFormat.freq);
   if (needed < 0) {
-    Log::Error("Sound " + Quote(name) + " could not be converted: " + SDL_GetError());
+    Log::Error("Sound " + Log::Quoted(name) + " could not be converted: " + SDL_GetError());
     SDL_FreeWAV(buffer);
     return nullptr;
   }
@@ -80,7 +79,7 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, s
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
     if (SDL_ConvertAudio(&cvt) != 0) {
-      Log::Error("Sound " + Quote(name) + " could not be converted: " + SDL_GetError());
+      Log::Error("Sound " + Log::Quoted(name) + " could not be converted: " + SDL_GetError());
       SDL_FreeWAV(buffer);
       return nullptr;
     }
@@ -129,14 +128,14 @@ unsigned AudioClip::BufferId() {
   ALuint id = 0;
   alGenBuffers(1, &id);
   if (alGetError() != AL_NO_ERROR) {
-    Log::Error("Sound " + Quote(name) + " could not be given to the audio device");
+    Log::Error("Sound " + Log::Quoted(name) + " could not be given to the audio device");
     return 0;
   }
   alBufferData(id, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
                static_cast<ALsizei>(samples.size() * sizeof(int16_t)), frequency_);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &id);
-    Log::Error("Sound " + Quote(name) + " could not be given to the audio device");
+    Log::Error("Sound " + Log::Quoted(name) + " could not be given to the audio device");
     return 0;
   }
   Audio::RegisterBuffer(id);

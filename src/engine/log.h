@@ -31,6 +31,8 @@ class Log {
   static void Warning(std::string_view message, const Object* context = nullptr);
   static void Error(std::string_view message, const Object* context = nullptr);
   static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+  // A name or path as log lines show it: "name", in double quotes.
+  static std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
   // Also append every line to this file (empty path: stop), kept within
   // `limit`: a file already past it is rotated before the first line.

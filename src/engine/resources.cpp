@@ -37,7 +37,6 @@ constexpr const char* TEXTURE_EXTENSIONS[] = {".png"};
 constexpr const char* TEXT_EXTENSIONS[] = {".json", ".tsv", ".txt"};
 constexpr const char* AUDIO_EXTENSIONS[] = {".wav"};
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Names come from code and from data files; none may reach outside the
 // assets folder.
@@ -92,10 +91,10 @@ bool ReadAll(const std::string& path, std::string& out) {
 
 void MissingLine(std::string_view kind, std::string_view name) {
   if (!IsSafeName(name))
-    Log::Error("Resource name " + Quote(name) + " is not a path inside the assets folder");
+    Log::Error("Resource name " + Log::Quoted(name) + " is not a path inside the assets folder");
   else
-    Log::Warning("Resource " + Quote(name) + " (" + std::string(kind) + ") not found under " +
-                 Quote(Resources::Root()));
+    Log::Warning("Resource " + Log::Quoted(name) + " (" + std::string(kind) + ") not found under " +
+                 Log::Quoted(Resources::Root()));
 }
 
 std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_view name, int& width, int& height);
@@ -145,7 +144,7 @@ TexturePtr Resources::LoadTexture(std::string_view name) {
   }
   std::string bytes;
   if (!ReadAll(path, bytes)) {
-    Log::Error("Cannot read picture " + Quote(path));
+    Log::Error("Cannot read picture " + Log::Quoted(path));
     return nullptr;
   }
   auto texture = DecodePng(bytes.data(), bytes.size(), name);
@@ -173,7 +172,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
   }
   std::string text;
   if (!ReadAll(path, text)) {
-    Log::Error("Cannot read text asset " + Quote(path));
+    Log::Error("Cannot read text asset " + Log::Quoted(path));
     return std::nullopt;
   }
   // Spreadsheet exports often start with a byte order mark; it would end up
@@ -236,7 +235,7 @@ void Resources::ClearCache() {
 TexturePtr Resources::LoadPngFile(const std::string& path) {
   std::string bytes;
   if (!ReadAll(path, bytes)) {
-    Log::Warning("Picture file " + Quote(path) + " not found");
+    Log::Warning("Picture file " + Log::Quoted(path) + " not found");
     return nullptr;
   }
   auto texture = DecodePng(bytes.data(), bytes.size(), path);
@@ -254,24 +253,24 @@ std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_v
   static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (!data || size < 33 || std::memcmp(bytes, SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
-    Log::Error("Picture " + Quote(name) + " is not a PNG file");
+    Log::Error("Picture " + Log::Quoted(name) + " is not a PNG file");
     return {};
   }
   uint32_t w = ReadBigEndian32(bytes + 16), h = ReadBigEndian32(bytes + 20);
   if (w == 0 || h == 0 || w > Resources::MAX_TEXTURE_SIZE || h > Resources::MAX_TEXTURE_SIZE) {
-    Log::Error("Picture " + Quote(name) + " has an unsupported size " + std::to_string(w) + "x" +
+    Log::Error("Picture " + Log::Quoted(name) + " has an unsupported size " + std::to_string(w) + "x" +
                std::to_string(h));
     return {};
   }
   if (size > static_cast<size_t>(std::numeric_limits<int>::max()) || !ChunksInside(bytes, size)) {
-    Log::Error("Picture " + Quote(name) + " is damaged: it ends inside a chunk or before its end chunk");
+    Log::Error("Picture " + Log::Quoted(name) + " is damaged: it ends inside a chunk or before its end chunk");
     return {};
   }
 
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!loaded) {
-    Log::Error("Picture " + Quote(name) + " could not be decoded: " + IMG_GetError());
+    Log::Error("Picture " + Log::Quoted(name) + " could not be decoded: " + IMG_GetError());
     return {};
   }
   // A plain conversion copies pixels (no blending), so transparent pixels
@@ -279,7 +278,7 @@ std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_v
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    Log::Error("Picture " + Quote(name) + " could not be converted: " + SDL_GetError());
+    Log::Error("Picture " + Log::Quoted(name) + " could not be converted: " + SDL_GetError());
     return {};
   }
   static_assert(sizeof(Color32) == 4);
@@ -325,7 +324,7 @@ TexturePtr Resources::DecodePngOnUse(std::string bytes, std::string_view name) {
 
 bool Resources::SavePng(const Texture& texture, const std::string& path) {
   if (texture.Empty()) {
-    Log::Error("Cannot save an empty picture to " + Quote(path));
+    Log::Error("Cannot save an empty picture to " + Log::Quoted(path));
     return false;
   }
   std::error_code ec;
@@ -334,20 +333,20 @@ bool Resources::SavePng(const Texture& texture, const std::string& path) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), texture.width(), texture.height(), 32,
                                                             texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
-    Log::Error("Cannot save picture " + Quote(path) + ": " + SDL_GetError());
+    Log::Error("Cannot save picture " + Log::Quoted(path) + ": " + SDL_GetError());
     return false;
   }
   std::string partial = path + ".partial";
   int rc = IMG_SavePNG(surface, partial.c_str());
   SDL_FreeSurface(surface);
   if (rc != 0) {
-    Log::Error("Cannot save picture " + Quote(path) + ": " + IMG_GetError());
+    Log::Error("Cannot save picture " + Log::Quoted(path) + ": " + IMG_GetError());
     fs::remove(partial, ec);
     return false;
   }
   fs::rename(partial, path, ec);
   if (ec) {
-    Log::Error("Cannot save picture " + Quote(path) + ": " + ec.message());
+    Log::Error("Cannot save picture " + Log::Quoted(path) + ": " + ec.message());
     fs::remove(partial, ec);
     return false;
   }

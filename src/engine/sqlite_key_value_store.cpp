@@ -35,7 +35,6 @@ bool IsDamageCode(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Runs one statement that returns no rows we need (pragmas that echo a value
 // are fine). Returns the SQLite code; `firstText` gets the first column of
@@ -171,7 +170,7 @@ int SqliteKeyValueStore::Connect(const std::string& path, sqlite3*& db, bool& re
       }
     }
     if (rc == SQLITE_OK && !readOnly && mode != "wal")
-      Log::Warning("Preference file " + Quote(path) + " could not switch to WAL (journal mode " + mode + ")");
+      Log::Warning("Preference file " + Log::Quoted(path) + " could not switch to WAL (journal mode " + mode + ")");
     if (rc == SQLITE_OK) return SQLITE_OK;
   }
   if (!IsReadOnlyCode(rc)) return failWith(rc);
@@ -308,7 +307,7 @@ void SqliteKeyValueStore::ReadRow(sqlite3_stmt* stmt, const std::string& key) {
     case SQLITE_INTEGER: {
       sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
       if (v < INT_MIN || v > INT_MAX) {
-        Log::Warning("Preference " + Quote(key) + " holds an integer out of range; ignored");
+        Log::Warning("Preference " + Log::Quoted(key) + " holds an integer out of range; ignored");
         break;
       }
       values_[key] = static_cast<int>(v);
@@ -320,7 +319,7 @@ void SqliteKeyValueStore::ReadRow(sqlite3_stmt* stmt, const std::string& key) {
       values_[key] = std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
       break;
     }
-    default: Log::Warning("Preference " + Quote(key) + " holds no integer, float or text; ignored"); break;
+    default: Log::Warning("Preference " + Log::Quoted(key) + " holds no integer, float or text; ignored"); break;
   }
 }
 
@@ -335,7 +334,7 @@ bool SqliteKeyValueStore::IsReadOnly() const { return upsert_ == nullptr; }
 
 bool SqliteKeyValueStore::Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
   if (!stmt) {
-    Log::Error("Preference file " + Quote(path_) + " is read-only; " + std::string(what) + " " + Quote(key) +
+    Log::Error("Preference file " + Log::Quoted(path_) + " is read-only; " + std::string(what) + " " + Log::Quoted(key) +
                " kept in memory only");
     return false;
   }
@@ -349,7 +348,7 @@ bool SqliteKeyValueStore::Step(sqlite3_stmt* stmt, std::string_view what, std::s
     Recover(error);
     return true;
   }
-  Log::Error("Could not " + std::string(what) + " " + Quote(key) + " in " + Quote(path_) + ": " + error);
+  Log::Error("Could not " + std::string(what) + " " + Log::Quoted(key) + " in " + Log::Quoted(path_) + ": " + error);
   return false;
 }
 
@@ -430,7 +429,7 @@ void SqliteKeyValueStore::BeginBatch() { ++batchDepth_; }
 
 bool SqliteKeyValueStore::CommitBatch() {
   if (batchDepth_ == 0) {
-    Log::Warning("Preference file " + Quote(path_) + ": a batch was committed that was never begun");
+    Log::Warning("Preference file " + Log::Quoted(path_) + ": a batch was committed that was never begun");
     return false;
   }
   if (--batchDepth_ > 0) return true;
@@ -444,7 +443,7 @@ bool SqliteKeyValueStore::WritePending() {
   if (pending_.empty() && !pendingDeleteAll_) return true;
   const std::string what = std::to_string(pending_.size()) + " values written together";
   if (!upsert_) {
-    Log::Error("Preference file " + Quote(path_) + " is read-only; " + what + " kept in memory only");
+    Log::Error("Preference file " + Log::Quoted(path_) + " is read-only; " + what + " kept in memory only");
     return false;
   }
   // IMMEDIATE takes the write lock first (waiting out another copy of the
@@ -488,7 +487,7 @@ bool SqliteKeyValueStore::WritePending() {
     pendingDeleteAll_ = false;
     return Recover(error);
   }
-  Log::Error("Could not store " + what + " in " + Quote(path_) + ": " + error + "; none of them was stored");
+  Log::Error("Could not store " + what + " in " + Log::Quoted(path_) + ": " + error + "; none of them was stored");
   return false;
 }
 
@@ -506,7 +505,7 @@ bool SqliteKeyValueStore::Recover(const std::string& why) {
   FinalizeStatements();
   sqlite3_close(db_);
   db_ = nullptr;
-  const std::string lead = "Preference file " + Quote(path_) + " turned out damaged (" + why + ")";
+  const std::string lead = "Preference file " + Log::Quoted(path_) + " turned out damaged (" + why + ")";
   std::string moveError;
   const std::string aside = MoveAside(path_, moveError);
   if (aside.empty()) {
@@ -522,7 +521,7 @@ bool SqliteKeyValueStore::Recover(const std::string& why) {
   if (rc != SQLITE_OK || readOnly) {
     if (error.empty() && db_) error = sqlite3_errmsg(db_);
     FinalizeStatements();
-    Log::Error(lead + "; moved it to " + Quote(aside) + " but no fresh file could be made (" + error +
+    Log::Error(lead + "; moved it to " + Log::Quoted(aside) + " but no fresh file could be made (" + error +
                "); progress is kept in memory only and will be lost when the game closes");
     recovering_ = false;
     return false;
@@ -534,7 +533,7 @@ bool SqliteKeyValueStore::Recover(const std::string& why) {
   for (const auto& [key, value] : values_) pending_[key] = value;
   const bool ok = WritePending();
   pending_.clear();
-  Log::Error(lead + "; moved it to " + Quote(aside) + " and stored the " + std::to_string(values_.size()) +
+  Log::Error(lead + "; moved it to " + Log::Quoted(aside) + " and stored the " + std::to_string(values_.size()) +
              " values of this run in a fresh file");
   recovering_ = false;
   return ok;
@@ -584,7 +583,7 @@ int SqliteKeyValueStore::CheckpointsDone() const {
 void SqliteKeyValueStore::CheckpointLoop() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    Log::Warning("Preference file " + Quote(path_) + ": no checkpoint connection (" +
+    Log::Warning("Preference file " + Log::Quoted(path_) + ": no checkpoint connection (" +
                  (db ? sqlite3_errmsg(db) : "out of memory") + ")");
     sqlite3_close(db);
     return;
@@ -606,7 +605,7 @@ void SqliteKeyValueStore::CheckpointLoop() {
     // for the next round.
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-      Log::Warning("Preference file " + Quote(path_) + " checkpoint failed: " + sqlite3_errmsg(db));
+      Log::Warning("Preference file " + Log::Quoted(path_) + " checkpoint failed: " + sqlite3_errmsg(db));
     lock.lock();
     ++checkpointsDone_;
   }
@@ -633,7 +632,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDi
   const std::string memoryOnly = "; progress is kept in memory only and will be lost when the game closes";
   std::error_code ec;
   if (dataDir.empty() || (!fs::create_directories(dataDir, ec) && ec) || !fs::is_directory(dataDir, ec)) {
-    Log::Error("Cannot create the data folder " + Quote(dataDir) + " (" +
+    Log::Error("Cannot create the data folder " + Log::Quoted(dataDir) + " (" +
                (ec ? ec.message() : std::string("not a folder")) + ")" + memoryOnly);
     return CreateInMemory();
   }
@@ -652,7 +651,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDi
     std::string moveError;
     std::string aside = MoveAside(file, moveError);
     if (aside.empty()) {
-      Log::Error("Preference file " + Quote(file.string()) + " is damaged (" + error +
+      Log::Error("Preference file " + Log::Quoted(file.string()) + " is damaged (" + error +
                  ") and could not be moved aside (" + moveError + "); the " + std::to_string(kept) +
                  " values that could still be read are kept in memory only and will be lost when the game closes");
       return salvaged;
@@ -662,19 +661,19 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDi
       KeyValueStore::Transaction transaction(*store);
       CopyInto(*salvaged, *store);
     }
-    Log::Error("Preference file " + Quote(file.string()) + " is damaged (" + error + "); moved it to " +
-               Quote(aside) + " and kept the " + std::to_string(kept) + " values that could still be read");
+    Log::Error("Preference file " + Log::Quoted(file.string()) + " is damaged (" + error + "); moved it to " +
+               Log::Quoted(aside) + " and kept the " + std::to_string(kept) + " values that could still be read");
   }
   switch (result) {
     case OpenResult::Ok: return store;
     case OpenResult::ReadOnly:
-      Log::Error("Cannot write the data folder " + Quote(dataDir) + " (" + Quote(file.string()) +
+      Log::Error("Cannot write the data folder " + Log::Quoted(dataDir) + " (" + Log::Quoted(file.string()) +
                  " is read-only): its progress is loaded, but nothing will be saved");
       return CopyToMemory(*store);
     case OpenResult::Damaged:
     case OpenResult::CannotOpen: break;
   }
-  Log::Error("Cannot open " + Quote(file.string()) + " (" + error + ")" + memoryOnly);
+  Log::Error("Cannot open " + Log::Quoted(file.string()) + " (" + error + ")" + memoryOnly);
   return CreateInMemory();
 }
 

@@ -14,15 +14,6 @@
 
 namespace {
 
-std::string UtcNow() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
 std::mutex& FileMutex() {
   static std::mutex mutex;
   return mutex;
@@ -78,6 +69,15 @@ engine::FileLimit AnalyticsLog::CurrentFileLimit() {
 }
 
 std::string AnalyticsLog::Path() { return engine::Application::persistentDataPath() + "/" + std::string(FILE_NAME); }
+
+std::string AnalyticsLog::UtcNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
 
 std::string AnalyticsLog::Line(std::string_view eventKey, const AnalyticsParameters& parameters) {
   nlohmann::ordered_json line;

@@ -18,6 +18,8 @@ class AnalyticsLog {
   static void Write(std::string_view eventKey, const AnalyticsParameters& parameters);
   // The line Write appends, without its newline.
   static std::string Line(std::string_view eventKey, const AnalyticsParameters& parameters);
+  // Now in UTC, as each line's "time": 2026-01-31T18:04:05Z.
+  static std::string UtcNow();
   // The log file in the current data folder.
   static std::string Path();
   // The size past which the file is rotated, and how many old copies stay.

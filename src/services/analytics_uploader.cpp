@@ -1,7 +1,5 @@
 #include "services/analytics_uploader.h"
 
-#include <chrono>
-#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/net/http_client.h"
+#include "services/analytics_log.h"
 #include "services/install_id.h"
 #include "services/service_keys.h"
 #include "services/service_settings.h"
@@ -21,7 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct State {
+struct UploaderState {
   bool loaded = false;
   std::string loadedFrom;
   std::deque<std::string> lines;
@@ -34,18 +33,9 @@ struct State {
   bool reportedWriteError = false;
 };
 
-State& S() {
-  static State state;
+UploaderState& Uploader() {
+  static UploaderState state;
   return state;
-}
-
-std::string UtcNow() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
 }
 
 bool Consented() {
@@ -56,7 +46,7 @@ bool Consented() {
 // The queue of the current data folder, read once; lines that are not JSON
 // objects (a torn last write) are dropped with one log line.
 void Load() {
-  State& s = S();
+  UploaderState& s = Uploader();
   const std::string path = AnalyticsUploader::QueuePath();
   if (s.loaded && s.loadedFrom == path) return;
   s.loaded = true;
@@ -79,8 +69,8 @@ void Load() {
 }
 
 void ReportWriteError(const std::string& path) {
-  if (S().reportedWriteError) return;
-  S().reportedWriteError = true;
+  if (Uploader().reportedWriteError) return;
+  Uploader().reportedWriteError = true;
   engine::Log::Warning("Analytics queue cannot be written: " + path);
 }
 
@@ -91,7 +81,7 @@ void Rewrite() {
   const std::string temp = path + ".new";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : S().lines) out << line << '\n';
+    for (const std::string& line : Uploader().lines) out << line << '\n';
     if (!out) {
       ReportWriteError(path);
       return;
@@ -131,9 +121,9 @@ void AnalyticsUploader::Enqueue(std::string_view service, std::string_view event
                                 const AnalyticsParameters& parameters) {
   if (ServiceSettings::Get(ServiceSettings::ANALYTICS_URL).empty() || !Consented()) return;
   Load();
-  State& s = S();
+  UploaderState& s = Uploader();
   Json record;
-  record["time"] = UtcNow();
+  record["time"] = AnalyticsLog::UtcNow();
   record["service"] = std::string(service);
   record["event"] = std::string(eventName);
   Json values = Json::object();
@@ -158,7 +148,7 @@ void AnalyticsUploader::Enqueue(std::string_view service, std::string_view event
 }
 
 void AnalyticsUploader::Flush() {
-  State& s = S();
+  UploaderState& s = Uploader();
   if (s.inFlight) return;
   const std::string url = ServiceSettings::Get(ServiceSettings::ANALYTICS_URL);
   if (url.empty() || !Consented()) return;
@@ -175,7 +165,7 @@ void AnalyticsUploader::Flush() {
   const std::string folder = s.loadedFrom;
   Sender send = s.sender ? s.sender : HttpSender;
   send(url, batch.dump(), [folder](bool ok) {
-    State& st = S();
+    UploaderState& st = Uploader();
     st.inFlight = false;
     // The data folder changed meanwhile (tests): the reply is not about this queue.
     if (st.loadedFrom != folder) return;
@@ -199,20 +189,20 @@ void AnalyticsUploader::Flush() {
 
 size_t AnalyticsUploader::QueuedCount() {
   Load();
-  return S().lines.size();
+  return Uploader().lines.size();
 }
 
 std::vector<std::string> AnalyticsUploader::QueuedLines() {
   Load();
-  return {S().lines.begin(), S().lines.end()};
+  return {Uploader().lines.begin(), Uploader().lines.end()};
 }
 
-bool AnalyticsUploader::SendInFlight() { return S().inFlight; }
+bool AnalyticsUploader::SendInFlight() { return Uploader().inFlight; }
 
-void AnalyticsUploader::SetSender(Sender sender) { S().sender = std::move(sender); }
+void AnalyticsUploader::SetSender(Sender sender) { Uploader().sender = std::move(sender); }
 
 void AnalyticsUploader::Reset() {
-  Sender sender = std::move(S().sender);
-  S() = State{};
-  S().sender = std::move(sender);
+  Sender sender = std::move(Uploader().sender);
+  Uploader() = UploaderState{};
+  Uploader().sender = std::move(sender);
 }

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct State {
+struct AttributionState {
   bool anonymize = false;
   bool configured = false;
   bool started = false;
 };
 
-State& S() {
-  static State state;
+AttributionState& Attribution() {
+  static AttributionState state;
   return state;
 }
 
@@ -25,8 +25,8 @@ std::string Setting(std::string_view name) {
 
 }  // namespace
 
-void AttributionService::SetAnonymizeUser(bool anonymize) { S().anonymize = anonymize; }
-bool AttributionService::AnonymizeUser() { return S().anonymize; }
+void AttributionService::SetAnonymizeUser(bool anonymize) { Attribution().anonymize = anonymize; }
+bool AttributionService::AnonymizeUser() { return Attribution().anonymize; }
 
 void AttributionService::Init(const std::string& devKey, const std::string& appId) {
   // Without keys the service still counts locally; a real service would
@@ -34,19 +34,19 @@ void AttributionService::Init(const std::string& devKey, const std::string& appI
   if (devKey.empty() || appId.empty())
     engine::Log::Info("SDKS: no attribution keys set (" + std::string(DEV_KEY_SETTING) + ", " +
                       std::string(APP_ID_SETTING) + "); attribution counts locally only");
-  S().configured = true;
+  Attribution().configured = true;
 }
 
 void AttributionService::Start() {
-  if (!S().configured) {
+  if (!Attribution().configured) {
     engine::Log::Error("SDKS: the attribution service was started before its initialization");
     return;
   }
-  S().started = true;
+  Attribution().started = true;
   GetInstallId();
 }
 
-bool AttributionService::IsInitialized() { return S().started; }
+bool AttributionService::IsInitialized() { return Attribution().started; }
 
 void AttributionService::SendEvent(std::string_view eventName, const AnalyticsParameters& parameters) {
   AnalyticsUploader::Enqueue(AnalyticsUploader::ATTRIBUTION, eventName, parameters);
@@ -55,4 +55,4 @@ void AttributionService::SendEvent(std::string_view eventName, const AnalyticsPa
 std::string AttributionService::DevKey() { return Setting(DEV_KEY_SETTING); }
 std::string AttributionService::AppId() { return Setting(APP_ID_SETTING); }
 
-void AttributionService::Reset() { S() = State{}; }
+void AttributionService::Reset() { Attribution() = AttributionState{}; }

@@ -15,7 +15,6 @@ using Mode = HapticsManager::Mode;
 constexpr std::array<std::string_view, 8> MODE_NAMES = {
     "None", "Selection", "Success", "Warning", "Failure", "LightImpact", "MediumImpact", "HeavyImpact"};
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::optional<Mode> ReadMode(const Json& value) {
   if (value.is_null()) return Mode::None;
@@ -54,7 +53,7 @@ SFXList* SFXList::Instance() {
   if (instance) return instance.get();
   auto text = engine::Resources::LoadText(RESOURCE_NAME);
   if (!text) {
-    engine::Log::Error("Sound list " + Quote(RESOURCE_NAME) + " could not be loaded; no sound will play");
+    engine::Log::Error("Sound list " + engine::Log::Quoted(RESOURCE_NAME) + " could not be loaded; no sound will play");
     return nullptr;
   }
   auto list = Parse(*text, RESOURCE_NAME);
@@ -87,14 +86,14 @@ void SFXList::PrintNames() const {
 std::optional<SFXList> SFXList::Parse(std::string_view text, std::string_view assetName) {
   Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object() || !json.contains("sfxList") || !json["sfxList"].is_array()) {
-    engine::Log::Error("Sound list " + Quote(assetName) + " is not a sound list (expected {\"sfxList\": [...]})");
+    engine::Log::Error("Sound list " + engine::Log::Quoted(assetName) + " is not a sound list (expected {\"sfxList\": [...]})");
     return std::nullopt;
   }
   SFXList list;
   if (auto it = json.find("logCalls"); it != json.end() && it->is_boolean()) list.logCalls = it->get<bool>();
   size_t index = 0;
   for (const Json& entry : json["sfxList"]) {
-    const std::string where = "Sound list " + Quote(assetName) + " entry " + std::to_string(index++);
+    const std::string where = "Sound list " + engine::Log::Quoted(assetName) + " entry " + std::to_string(index++);
     if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
       engine::Log::Warning(where + " has no name; skipped");
       continue;

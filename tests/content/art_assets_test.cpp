@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/read_file.h"
 
 namespace {
 
@@ -22,18 +23,11 @@ namespace fs = std::filesystem;
 
 const fs::path ASSETS = fs::path(NONOGRAM_SOURCE_DIR) / "assets";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // File names in backticks on the table rows of a README.
 std::vector<std::string> ListedFiles(const fs::path& readme) {
   static const std::regex NAME("`([A-Za-z0-9._-]+\\.(png|wav|ttf|json|txt))`");
   std::vector<std::string> names;
-  std::istringstream lines(ReadText(readme));
+  std::istringstream lines(test_support::ReadFile(readme));
   for (std::string line; std::getline(lines, line);) {
     if (line.empty() || line[0] != '|') continue;
     for (std::sregex_iterator it(line.begin(), line.end(), NAME), end; it != end; ++it) {
@@ -83,7 +77,7 @@ bool FontOpens(const fs::path& path) {
 }
 
 nlohmann::json ReadJson(const fs::path& path) {
-  return nlohmann::json::parse(ReadText(path), nullptr, /*allow_exceptions=*/false);
+  return nlohmann::json::parse(test_support::ReadFile(path), nullptr, /*allow_exceptions=*/false);
 }
 
 class ArtAssetsFolder : public ::testing::TestWithParam<const char*> {};
@@ -203,7 +197,7 @@ TEST(ArtAssets, EverySoundIdHasItsClipInTheSoundList) {
 TEST(ArtAssets, NineSliceBordersFitInsideTheirPictures) {
   // README rows: | `file` | W x H | l,t,r,b | notes |
   static const std::regex ROW(R"(^\| `([^`]+\.png)` \| (\d+) x (\d+) \| (\d+),(\d+),(\d+),(\d+) \|)");
-  std::istringstream lines(ReadText(ASSETS / "UI" / "README.md"));
+  std::istringstream lines(test_support::ReadFile(ASSETS / "UI" / "README.md"));
   int sliced = 0;
   for (std::string line; std::getline(lines, line);) {
     std::smatch m;

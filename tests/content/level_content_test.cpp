@@ -21,16 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string ASSETS = std::string(NONOGRAM_SOURCE_DIR) + "/assets";
+const std::string ASSETS_DIR = std::string(NONOGRAM_SOURCE_DIR) + "/assets";
 
 class LevelContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Resources::SetRoot(ASSETS); }
+  void SetUp() override { engine::Resources::SetRoot(ASSETS_DIR); }
   void TearDown() override { engine::Resources::SetRoot(""); }
 
   static std::map<std::string, content::LevelDescriptor> Descriptors() {
     std::map<std::string, content::LevelDescriptor> out;
-    for (const auto& e : fs::directory_iterator(ASSETS + "/Levels")) {
+    for (const auto& e : fs::directory_iterator(ASSETS_DIR + "/Levels")) {
       if (!e.is_regular_file() || e.path().extension() != ".json") continue;
       std::ifstream in(e.path());
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -36,7 +36,7 @@ using DateTime = DailyChallenges::DateTime;
 using engine::FrameLoop;
 using engine::Node;
 
-DateTime D(int y, unsigned m, unsigned d) { return DateTime{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}}; }
+DateTime Date(int y, unsigned m, unsigned d) { return DateTime{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}}; }
 
 class DailyScreensTest : public EconomyTest {
  protected:
@@ -83,11 +83,11 @@ TEST_F(DailyScreensTest, TheCalendarHasAPagePerMonthAndOpensOnTodaysDefaultDay) 
     int selectedDay;   // chosen when the popup opens
     int blanks;        // before day 1 of the current month
   } cases[] = {
-      {D(2021, 3, 10), 15, 10, 10, 1},
-      {D(2021, 3, 31), 15, 31, 1, 1},   // no closed day: day 1 is the page's default
-      {D(2020, 1, 15), 1, 15, 15, 3},   // January 2020 starts on a Wednesday
-      {D(2026, 12, 24), 84, 24, 24, 2},
-      {D(2024, 2, 29), 50, 29, 1, 4},
+      {Date(2021, 3, 10), 15, 10, 10, 1},
+      {Date(2021, 3, 31), 15, 31, 1, 1},   // no closed day: day 1 is the page's default
+      {Date(2020, 1, 15), 1, 15, 15, 3},   // January 2020 starts on a Wednesday
+      {Date(2026, 12, 24), 84, 24, 24, 2},
+      {Date(2024, 2, 29), 50, 29, 1, 4},
   };
   for (const Case& c : cases) {
     DailyChallengesMenuUI::ResetSelectedDate();
@@ -114,7 +114,7 @@ TEST_F(DailyScreensTest, TheCalendarHasAPagePerMonthAndOpensOnTodaysDefaultDay) 
 }
 
 TEST_F(DailyScreensTest, PastMonthsAreWhollyOpenAndTheChosenDaySurvivesReopening) {
-  DailyChallengesMenuUI* popup = OpenCalendar(D(2021, 3, 10));
+  DailyChallengesMenuUI* popup = OpenCalendar(Date(2021, 3, 10));
   popup->monthsListPanel->SnapToElement(11, false);  // December 2020
   FrameLoop::RunFrame();
   MonthPanel* december = Page(popup, 11);
@@ -122,25 +122,25 @@ TEST_F(DailyScreensTest, PastMonthsAreWhollyOpenAndTheChosenDaySurvivesReopening
   EXPECT_EQ(OpenDays(december), 31);
   EXPECT_EQ(static_cast<unsigned>(popup->SelectedDateItem->Date.day()), 1u) << "a past month's default is day 1";
   december->Item(24)->button->Press();
-  EXPECT_EQ(DailyChallengesMenuUI::selectedDate(), D(2020, 12, 25));
+  EXPECT_EQ(DailyChallengesMenuUI::selectedDate(), Date(2020, 12, 25));
   EXPECT_EQ(popup->playCaption->text, "Play 25 December");
   // Closed days cannot be chosen.
   Page(popup, 14)->Fill();
   Page(popup, 14)->Item(20)->button->Press();
-  EXPECT_EQ(DailyChallengesMenuUI::selectedDate(), D(2020, 12, 25));
+  EXPECT_EQ(DailyChallengesMenuUI::selectedDate(), Date(2020, 12, 25));
   popup->Close();
   FrameLoop::RunFrames(20);
 
-  DailyChallengesMenuUI* again = OpenCalendar(D(2021, 3, 10));
+  DailyChallengesMenuUI* again = OpenCalendar(Date(2021, 3, 10));
   EXPECT_EQ(again->monthsListPanel->currentElement(), 11);
-  EXPECT_EQ(again->SelectedDateItem->Date, D(2020, 12, 25));
+  EXPECT_EQ(again->SelectedDateItem->Date, Date(2020, 12, 25));
   int selected = 0;
   for (auto& item : Page(again, 11)->calenderItems) selected += item->IsSelected() ? 1 : 0;
   EXPECT_EQ(selected, 1);
 }
 
 TEST_F(DailyScreensTest, OnlyThePagesInSightHoldTheirTrophyPictures) {
-  DailyChallengesMenuUI* popup = OpenCalendar(D(2026, 12, 24));
+  DailyChallengesMenuUI* popup = OpenCalendar(Date(2026, 12, 24));
   ASSERT_EQ(popup->panels.size(), 84u);
   EXPECT_TRUE(Page(popup, 83)->trophyImage->sprite);
   EXPECT_TRUE(Page(popup, 82)->trophyImage->sprite);
@@ -157,8 +157,8 @@ TEST_F(DailyScreensTest, OnlyThePagesInSightHoldTheirTrophyPictures) {
 
 TEST_F(DailyScreensTest, StarredDaysAndTheScoreShowOnTheirPage) {
   bool star = false, trophy = false;
-  for (unsigned d : {1u, 5u, 9u}) DailyChallenges::EarnedStar(D(2021, 3, d), star, trophy);
-  DailyChallengesMenuUI* popup = OpenCalendar(D(2021, 3, 10));
+  for (unsigned d : {1u, 5u, 9u}) DailyChallenges::EarnedStar(Date(2021, 3, d), star, trophy);
+  DailyChallengesMenuUI* popup = OpenCalendar(Date(2021, 3, 10));
   MonthPanel* march = Page(popup, 14);
   EXPECT_EQ(march->scoreText->text, "3/31");
   EXPECT_EQ(march->monthNameText->text, "March 2021");
@@ -168,7 +168,7 @@ TEST_F(DailyScreensTest, StarredDaysAndTheScoreShowOnTheirPage) {
 
 TEST_F(DailyScreensTest, ACalendarBeforeTheFirstMonthHasOnePageAndNothingToPlay) {
   engine::Log::Capture log;
-  DailyChallengesMenuUI* popup = OpenCalendar(D(2019, 6, 1));
+  DailyChallengesMenuUI* popup = OpenCalendar(Date(2019, 6, 1));
   ASSERT_EQ(popup->panels.size(), 1u);
   EXPECT_EQ(OpenDays(Page(popup, 0)), 0);
   EXPECT_FALSE(popup->SelectedDateItem);
@@ -184,7 +184,7 @@ TEST_F(DailyScreensTest, TheEndScreenShowsAWonDayOrAWonTrophyWithItsSound) {
     const char* sound;
   } cases[] = {{false, "WonChallenge", "complete-challenge-month"}, {true, "WonTrophy", "level-complete-daily-challenge"}};
   for (const Case& c : cases) {
-    DailyChallengesMenuUI::SetSelectedDate(D(2021, 3, 31));
+    DailyChallengesMenuUI::SetSelectedDate(Date(2021, 3, 31));
     DailyChallengeEndGameUI* screen = PopupScreen::Instantiate(daily_screens::EndGameTemplate());
     FrameLoop::RunFrame();
     engine::Log::Capture log;
@@ -229,9 +229,9 @@ TEST_F(DailyScreensTest, EveryMonthHasATrophyPictureWonAndNotWon) {
     bool unlocked;
     const char* texture;
   } cases[] = {
-      {D(2020, 1, 1), true, "trophy-2020-01-unlocked"},  {D(2025, 5, 1), false, "trophy-2025-05-locked"},
-      {D(2030, 12, 1), true, "trophy-2030-12-unlocked"}, {D(2031, 1, 1), true, "trophy-any-unlocked"},
-      {D(2040, 7, 1), false, "trophy-any-locked"},
+      {Date(2020, 1, 1), true, "trophy-2020-01-unlocked"},  {Date(2025, 5, 1), false, "trophy-2025-05-locked"},
+      {Date(2030, 12, 1), true, "trophy-2030-12-unlocked"}, {Date(2031, 1, 1), true, "trophy-any-unlocked"},
+      {Date(2040, 7, 1), false, "trophy-any-locked"},
   };
   for (const Case& c : cases) {
     engine::SpritePtr sprite = TrophyResoruces::GetTrophySprite(c.month, c.unlocked);
@@ -241,7 +241,7 @@ TEST_F(DailyScreensTest, EveryMonthHasATrophyPictureWonAndNotWon) {
 }
 
 TEST_F(DailyScreensTest, TrophiesAreListedInMonthOrderAndGreetedOnce) {
-  GameClock::SetFixedDate(D(2026, 12, 24));
+  GameClock::SetFixedDate(Date(2026, 12, 24));
   TrophyScreen* screen = PopupScreen::Instantiate(daily_screens::TrophyScreenTemplate());
   FrameLoop::RunFrame();
   EXPECT_TRUE(screen->trophiesEarnedList.empty());
@@ -250,12 +250,12 @@ TEST_F(DailyScreensTest, TrophiesAreListedInMonthOrderAndGreetedOnce) {
   FrameLoop::RunFrames(20);
 
   // Won in this order of play: March 2020, January 2021, then January 2020 and November 2026.
-  DailyChallenges::EarnedTrophie(D(2020, 3, 1));
-  DailyChallenges::EarnedTrophie(D(2021, 1, 1));
+  DailyChallenges::EarnedTrophie(Date(2020, 3, 1));
+  DailyChallenges::EarnedTrophie(Date(2021, 1, 1));
   screen = PopupScreen::Instantiate(daily_screens::TrophyScreenTemplate());
   FrameLoop::RunFrame();
-  DailyChallenges::EarnedTrophie(D(2020, 1, 1));
-  DailyChallenges::EarnedTrophie(D(2026, 11, 1));
+  DailyChallenges::EarnedTrophie(Date(2020, 1, 1));
+  DailyChallenges::EarnedTrophie(Date(2026, 11, 1));
   screen->UpdateScreen();
   FrameLoop::RunFrames(60);
   std::vector<std::string> order;
@@ -271,11 +271,11 @@ TEST_F(DailyScreensTest, TrophiesAreListedInMonthOrderAndGreetedOnce) {
   FrameLoop::RunFrame();
   ASSERT_EQ(screen->trophiesEarnedList.size(), 4u);
   for (auto& [month, item] : screen->trophiesEarnedList) EXPECT_FALSE(item->playedEntrance) << month << " seen before";
-  EXPECT_FALSE(DailyChallenges::IsNewTrophy(D(2026, 11, 1)));
+  EXPECT_FALSE(DailyChallenges::IsNewTrophy(Date(2026, 11, 1)));
 }
 
 TEST_F(DailyScreensTest, ALongTrophyListShowsItsPicturesWithinAFewFrames) {
-  GameClock::SetFixedDate(D(2026, 12, 24));
+  GameClock::SetFixedDate(Date(2026, 12, 24));
   for (int m = 0; m < 84; ++m) {
     GameSettings::SetTrophyEarned(m);
     GameSettings::SetTrophySeen(m);

@@ -15,18 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include "temp_dir.h"
+#include "support/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The node at a path of names ("A/B/C") in a dump's tree, or null.
 const Json* FindNode(const Json& nodes, const std::vector<std::string>& path, size_t at = 0) {
@@ -49,14 +43,14 @@ TEST(DailyScriptedRunTest, TodaysPuzzleIsPlayedFromTheCalendarAndWinsItsStar) {
                               "' --headless --scene Game --date 2026-12-24 --script '" + script.string() + "' --data-dir '" +
                               (dir / "data").string() + "' > run.log 2>&1";
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "run.log");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test_support::ReadFile(dir / "run.log");
 
   for (const char* shot : {"daily-1-menu.png", "daily-2-calendar.png", "daily-3-introduction.png",
                            "daily-4-reveal.png", "daily-5-won.png", "daily-6-star.png", "daily-7-menu.png"}) {
     ASSERT_TRUE(fs::exists(dir / shot)) << shot;
     EXPECT_GT(fs::file_size(dir / shot), 10000u) << shot;
   }
-  const Json state = Json::parse(Read(dir / "daily-end.json"));
+  const Json state = Json::parse(test_support::ReadFile(dir / "daily-end.json"));
   const Json& store = state.at("store");
   // Day 24's bit under the month's key; one point of score; the introduction read.
   EXPECT_EQ(store.at("2026-12"), 1 << 24);
@@ -76,8 +70,8 @@ TEST(DailyScriptedRunTest, TodaysPuzzleIsPlayedFromTheCalendarAndWinsItsStar) {
   EXPECT_FALSE(Active(*nextDay));
 
   const std::vector<std::string> dot = {"Canvas", "MainMenu", "Screens", "Main", "DailyTile", "TodayDot"};
-  const Json start = Json::parse(Read(dir / "daily-start.json"));
-  const Json menu = Json::parse(Read(dir / "daily-menu.json"));
+  const Json start = Json::parse(test_support::ReadFile(dir / "daily-start.json"));
+  const Json menu = Json::parse(test_support::ReadFile(dir / "daily-menu.json"));
   const Json* before = FindNode(start.at("tree"), dot);
   const Json* after = FindNode(menu.at("tree"), dot);
   ASSERT_TRUE(before && after);

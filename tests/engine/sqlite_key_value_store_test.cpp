@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "support/read_file.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -22,11 +23,6 @@ using engine::Log;
 using engine::LogLevel;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -255,7 +251,7 @@ TEST_P(SqliteStoreDamage, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
     for (int i = 0; i < 500; ++i) store->SetString("key-" + std::to_string(i), std::string(40, 'v'));
   }
   GetParam().damage(DbFile());
-  std::string damagedBytes = ReadFile(DbFile());
+  std::string damagedBytes = test_support::ReadFile(DbFile());
 
   Log::Capture capture;
   auto store = Open();
@@ -265,7 +261,7 @@ TEST_P(SqliteStoreDamage, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
 
   auto aside = MovedAside();
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadFile(aside[0]), damagedBytes);  // kept byte for byte
+  EXPECT_EQ(test_support::ReadFile(aside[0]), damagedBytes);  // kept byte for byte
 
   store->SetInt("fresh", 1);
   store.reset();
@@ -280,14 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"BrokenPages",
                    [](const fs::path& db) {
                      // Keep the valid header page, trash the table's pages.
-                     std::string bytes = ReadFile(db);
+                     std::string bytes = test_support::ReadFile(db);
                      ASSERT_GT(bytes.size(), 3u * 4096);
                      for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
                      WriteFile(db, bytes);
                    }},
         DamageCase{"Truncated",
                    [](const fs::path& db) {
-                     std::string bytes = ReadFile(db);
+                     std::string bytes = test_support::ReadFile(db);
                      WriteFile(db, bytes.substr(0, 4096 + 100));
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -309,7 +305,7 @@ TEST_F(SqliteStore, ADamagedPageIsNoticedAndTheReadableRowsAreKept) {
     KeyValueStore::Transaction transaction(*store);
     for (int i = 0; i < N; ++i) store->SetString(PagedKey(i), "value-" + std::to_string(i));
   }
-  std::string bytes = ReadFile(DbFile());
+  std::string bytes = test_support::ReadFile(DbFile());
   const size_t pages = bytes.size() / 4096;
   ASSERT_GT(pages, 10u);
   const size_t page = pages / 2;  // a leaf in the middle of the keys
@@ -341,7 +337,7 @@ TEST_F(SqliteStore, DamageMetByAWriteMovesTheFileAsideAndKeepsEveryValue) {
   }
   auto store = Open();
   ASSERT_EQ(store->Keys().size(), static_cast<size_t>(N));
-  std::string bytes = ReadFile(DbFile());
+  std::string bytes = test_support::ReadFile(DbFile());
   for (size_t i = 2 * 4096; i < bytes.size() / 2; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
   WriteFile(DbFile(), bytes);
 
@@ -406,7 +402,7 @@ TEST_F(SqliteStore, AFolderThatCannotBeMadeGivesAWorkingMemoryStore) {
     store->SetInt("coins", 5);
     EXPECT_EQ(store->GetInt("coins"), 5);
   }
-  EXPECT_EQ(ReadFile(dir / "a-file"), "x");
+  EXPECT_EQ(test_support::ReadFile(dir / "a-file"), "x");
 }
 
 TEST_F(SqliteStore, ADatabasePathTakenByAFolderGivesAMemoryStore) {

@@ -13,18 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "temp_dir.h"
+#include "support/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The dump text of the first level tile of the first postcard.
 std::string FirstTile(const Json& nodes) {
@@ -44,15 +38,15 @@ TEST(EventScriptedRunTest, FirstLevelWonFromTheMenuUncoversItsTile) {
                               "' --headless --scene Game --date 2026-12-24 --script '" + script.string() + "' --data-dir '" +
                               (dir / "data").string() + "' > run.log 2>&1";
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "run.log");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test_support::ReadFile(dir / "run.log");
   for (const char* shot : {"event-1-menu.png", "event-2-entry.png", "event-3-postcards.png", "event-4-solved.png",
                            "event-5-end.png", "event-6-tile-shown.png", "event-7-tile-gone.png"})
     EXPECT_GT(fs::file_size(dir / shot), 10000u) << shot;
 
-  EXPECT_EQ(FirstTile(Json::parse(Read(dir / "event-3-postcards.json")).at("tree")), "Current, alpha 1");
+  EXPECT_EQ(FirstTile(Json::parse(test_support::ReadFile(dir / "event-3-postcards.json")).at("tree")), "Current, alpha 1");
   // Back from the win: the solved level's picture shows on its tile, then the tile goes.
-  EXPECT_EQ(FirstTile(Json::parse(Read(dir / "event-6-tile-shown.json")).at("tree")), "LastCompleted, alpha 1");
-  const Json end = Json::parse(Read(dir / "event-7-tile-gone.json"));
+  EXPECT_EQ(FirstTile(Json::parse(test_support::ReadFile(dir / "event-6-tile-shown.json")).at("tree")), "LastCompleted, alpha 1");
+  const Json end = Json::parse(test_support::ReadFile(dir / "event-7-tile-gone.json"));
   EXPECT_EQ(FirstTile(end.at("tree")), "LastCompleted, alpha 0");
   const Json& store = end.at("store");
   EXPECT_EQ(store.at("started-101"), 1);

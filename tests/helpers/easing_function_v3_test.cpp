@@ -8,10 +8,11 @@
 
 #include "helpers/easing_function.h"
 
+namespace easing_v3_test {
+
 using engine::Vector3;
 using Ease = EasingFunctionV3::Ease;
 
-namespace {
 
 using V3Fn = Vector3 (*)(Vector3, Vector3, float);
 
@@ -47,7 +48,6 @@ const Vector3 START{2, -4, 1};
 const Vector3 END{10, 4, 1};
 const Vector3 D = END - START;
 
-}  // namespace
 
 TEST(EasingFunctionV3, EnumValuesAreFixed) {
   ASSERT_EQ(ALL_CURVES.size(), 29u);
@@ -139,3 +139,5 @@ TEST(EasingFunctionV3, DerivativesScaleWithTheChangeAndInOutIsPerHalf) {
   ExpectNear(EasingFunctionV3::LinearD(START, END, 3.f), D, 0, "linear does not clamp");
   ExpectNear(EasingFunctionV3::EaseInQuadD(START, END, 0.5f), D, 1e-6f, "in quad at 0.5");
 }
+
+}  // namespace easing_v3_test

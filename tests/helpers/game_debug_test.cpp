@@ -14,9 +14,6 @@ struct GameBoard : engine::Component {};
 struct SpecialBoard : GameBoard {};
 template <typename T>
 struct Box {};
-}  // namespace game_debug_test
-
-using game_debug_test::GameBoard;
 
 TEST(GameDebug, WritesEachLevelWithItsContext) {
   engine::FrameLoop::InitForTests();
@@ -55,3 +52,5 @@ TEST(GameDebug, ShowErrorsReportNothing) {
   GameDebug::ShowNullReferenceError(GameBoard{}, 1);
   EXPECT_TRUE(log.Lines().empty());
 }
+
+}  // namespace game_debug_test

@@ -19,17 +19,11 @@
 #include "localization/text_translation.h"
 #include "localization/translation_scriptable_file.h"
 #include "scenes/onboarding_scene.h"
+#include "support/read_file.h"
 
 namespace {
 
 using engine::Node;
-
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool IsIdChar(char c) { return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -52,7 +46,7 @@ std::vector<std::string> After(const std::string& text, std::string_view what, A
 std::set<std::string> IdsInCode() {
   const std::filesystem::path src = std::filesystem::path(NONOGRAM_SOURCE_DIR) / "src";
   std::map<std::string, std::string> constants;
-  const std::string table = Read(src / "localization" / "translation_ids.h");
+  const std::string table = test_support::ReadFile(src / "localization" / "translation_ids.h");
   for (const std::string& name : After(table, "std::string_view ", IsNameChar)) {
     const size_t at = table.find("std::string_view " + name + " = \"");
     if (at == std::string::npos) continue;
@@ -65,7 +59,7 @@ std::set<std::string> IdsInCode() {
     const auto extension = entry.path().extension();
     if (extension != ".cpp" && extension != ".h") continue;
     if (entry.path().filename() == "translation_ids.h") continue;
-    const std::string text = Read(entry.path());
+    const std::string text = test_support::ReadFile(entry.path());
     for (const std::string& name : After(text, "TranslationIds::", IsNameChar))
       if (auto c = constants.find(name); c != constants.end()) ids.insert(c->second);
     for (std::string_view call : {"GetText(\"", "TextTranslation>(\"", "Translate(\""})

@@ -23,17 +23,14 @@
 #include "localization/right_to_left_mirror.h"
 #include "localization/translation_manager.h"
 #include "localization/translation_scriptable_file.h"
+#include "support/language_text.h"
 
 namespace {
 
+using test_support::Text;
+
 using engine::LogLevel;
 using Languages = LocalizationManager::Languages;
-
-std::string Text(const Language& language, const std::string& id) {
-  for (const KeyValueString& item : language.items)
-    if (item.key == id) return item.value;
-  return "<none>";
-}
 
 TEST(LanguageCodesTest, TheTableAndItsLookups) {
   EXPECT_EQ(LanguageCodes::codes().size(), 391u);

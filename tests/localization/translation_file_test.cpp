@@ -12,8 +12,11 @@
 #include "engine/resources.h"
 #include "localization/localization_manager.h"
 #include "localization/translation_ids.h"
+#include "support/language_text.h"
 
 namespace {
+
+using test_support::Text;
 
 using engine::LogLevel;
 
@@ -27,12 +30,6 @@ size_t Words(const std::string& text) {
     inWord = letter;
   }
   return words;
-}
-
-std::string Text(const Language& language, const std::string& id) {
-  for (const KeyValueString& item : language.items)
-    if (item.key == id) return item.value;
-  return "<none>";
 }
 
 TEST(TranslationFile, ColumnsAreLanguagesAndRowsAreIds) {

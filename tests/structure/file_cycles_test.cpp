@@ -16,23 +16,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/read_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SOURCES = fs::path(NONOGRAM_SOURCE_DIR) / "src";
+const fs::path SOURCE_ROOT = fs::path(NONOGRAM_SOURCE_DIR) / "src";
 const fs::path KEPT = fs::path(NONOGRAM_SOURCE_DIR) / "tests" / "structure" / "kept_cycles.txt";
 
 using Module = std::string;  // path under src/ without its extension
 using Graph = std::map<Module, std::set<Module>>;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 Module Stem(const std::string& path) { return path.substr(0, path.rfind('.')); }
 
@@ -51,16 +45,16 @@ std::string QuotedInclude(const std::string& line) {
 
 Graph ModuleGraph() {
   Graph graph;
-  for (const auto& entry : fs::recursive_directory_iterator(SOURCES)) {
+  for (const auto& entry : fs::recursive_directory_iterator(SOURCE_ROOT)) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-    const Module from = Stem(fs::relative(entry.path(), SOURCES).generic_string());
+    const Module from = Stem(fs::relative(entry.path(), SOURCE_ROOT).generic_string());
     auto& targets = graph[from];
-    std::istringstream in(Read(entry.path()));
+    std::istringstream in(test_support::ReadFile(entry.path()));
     std::string line;
     while (std::getline(in, line)) {
       const std::string target = QuotedInclude(line);
-      if (target.empty() || !fs::exists(SOURCES / target)) continue;
+      if (target.empty() || !fs::exists(SOURCE_ROOT / target)) continue;
       const Module to = Stem(target);
       if (to != from) targets.insert(to);
     }
@@ -112,7 +106,7 @@ struct KeptKnot {
 // "module module ...: reason" lines; '#' starts a comment line.
 std::vector<KeptKnot> KeptKnots() {
   std::vector<KeptKnot> out;
-  std::istringstream in(Read(KEPT));
+  std::istringstream in(test_support::ReadFile(KEPT));
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -144,7 +138,7 @@ std::string Describe(const std::set<Module>& knot, const Graph& graph) {
 
 TEST(FileCycles, OnlyTheKnotsWrittenDownRemain) {
   const Graph graph = ModuleGraph();
-  ASSERT_GT(graph.size(), 100u) << "the sources were not found under " << SOURCES;
+  ASSERT_GT(graph.size(), 100u) << "the sources were not found under " << SOURCE_ROOT;
   const std::vector<KeptKnot> kept = KeptKnots();
   std::vector<bool> used(kept.size(), false);
   for (const auto& knot : Knots(graph)) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/read_file.h"
 
 namespace fs = std::filesystem;
 
@@ -34,13 +35,6 @@ struct Include {
 
 std::string Folder(const std::string& path) { return path.substr(0, path.find('/')); }
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every #include of every source under src/, quoted and angled, with its line.
 std::vector<Include> Includes(bool angled) {
   static const std::regex QUOTED(R"re(^\s*#\s*include\s*"([^"]+)")re");
@@ -49,7 +43,7 @@ std::vector<Include> Includes(bool angled) {
   for (const auto& entry : fs::recursive_directory_iterator(SOURCES)) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-    std::istringstream in(Read(entry.path()));
+    std::istringstream in(test_support::ReadFile(entry.path()));
     std::string text;
     int line = 0;
     while (std::getline(in, text)) {
@@ -68,7 +62,7 @@ std::vector<Include> Includes(bool angled) {
 // "from -> to: reason" lines; '#' starts a comment line.
 std::map<std::pair<std::string, std::string>, std::string> WrittenArrows() {
   std::map<std::pair<std::string, std::string>, std::string> out;
-  std::istringstream in(Read(ARROWS));
+  std::istringstream in(test_support::ReadFile(ARROWS));
   std::string text;
   static const std::regex ARROW(R"(^\s*(\w+)\s*->\s*(\w+)\s*:\s*(\S.*)$)");
   while (std::getline(in, text)) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/read_file.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -22,13 +23,6 @@ extern char** environ;
 namespace test_support {
 
 inline std::filesystem::path GameBinary() { return std::filesystem::path(NONOGRAM_BINARY_DIR) / "nonogram"; }
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Starts `command` (its first word found on PATH unless it is a path) with
 // standard output and error into `log`; its pid, or -1 with a test failure.

@@ -16,19 +16,13 @@
 
 #include "engine/log.h"
 #include "ui/sfx_list.h"
+#include "support/read_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path SOURCES = fs::path(NONOGRAM_SOURCE_DIR) / "src";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The text between the parenthesis at `open` and its partner.
 std::string Arguments(const std::string& text, size_t open) {
@@ -43,7 +37,7 @@ std::string Arguments(const std::string& text, size_t open) {
 // SFXItems' constants by name, read from its header.
 std::map<std::string, std::string> ItemConstants() {
   std::map<std::string, std::string> out;
-  const std::string text = ReadText(SOURCES / "ui" / "sfx_items.h");
+  const std::string text = test_support::ReadFile(SOURCES / "ui" / "sfx_items.h");
   static const std::regex constant(R"(([A-Z_]+)\s*=\s*"([^"]+)\")");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it)
     out[(*it)[1]] = (*it)[2];
@@ -69,7 +63,7 @@ PlayedSounds ScanSources() {
   for (const auto& entry : fs::recursive_directory_iterator(SOURCES)) {
     const fs::path& path = entry.path();
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
-    const std::string text = ReadText(path);
+    const std::string text = test_support::ReadFile(path);
     const std::string file = fs::relative(path, SOURCES).generic_string();
     for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
       const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
@@ -94,7 +88,7 @@ PlayedSounds ScanSources() {
     }
   }
   // The toggle sounds' defaults.
-  const std::string toggle = ReadText(SOURCES / "ui" / "sfx_player_helper_toggle.h");
+  const std::string toggle = test_support::ReadFile(SOURCES / "ui" / "sfx_player_helper_toggle.h");
   static const std::regex fieldDefault(R"(std::string\s+(on|off)\s*=\s*"([^"]+)\")");
   for (auto it = std::sregex_iterator(toggle.begin(), toggle.end(), fieldDefault); it != std::sregex_iterator(); ++it)
     found.ids.emplace((*it)[2], "ui/sfx_player_helper_toggle.h");

@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& EnabledList() {
+std::vector<Camera*>& EnabledCameras() {
   static std::vector<Camera*> list;
   return list;
 }
@@ -38,7 +38,7 @@ void Bump(const RenderTexturePtr& picture) {
 }
 }  // namespace
 
-const std::vector<Camera*>& Camera::Enabled() { return EnabledList(); }
+const std::vector<Camera*>& Camera::Enabled() { return EnabledCameras(); }
 
 uint64_t Camera::ContentVersion(const RenderTexture* picture) {
   auto& map = Versions();
@@ -55,14 +55,14 @@ void Camera::Refresh() {
 }
 
 void Camera::OnEnable() {
-  EnabledList().push_back(this);
+  EnabledCameras().push_back(this);
   UiDrawPass::Install();
   havePrevious_ = false;
   Refresh();
 }
 
 void Camera::OnDisable() {
-  auto& list = EnabledList();
+  auto& list = EnabledCameras();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 

@@ -13,13 +13,13 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& EnabledList() {
+std::vector<Canvas*>& EnabledCanvases() {
   static std::vector<Canvas*> list;
   return list;
 }
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
 
 Vector2 Canvas::ScreenSize() {
   Platform* p = FrameLoop::GetPlatform();
@@ -72,7 +72,7 @@ void Canvas::Refresh() {
 void Canvas::Awake() { Refresh(); }
 
 void Canvas::OnEnable() {
-  EnabledList().push_back(this);
+  EnabledCanvases().push_back(this);
   // A canvas is what makes a scene a UI: make sure drawing and input are wired.
   UiDrawPass::Install();
   PointerInput::Install();
@@ -81,7 +81,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-  auto& list = EnabledList();
+  auto& list = EnabledCanvases();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   FrameLoop::RequestRedraw();
 }
