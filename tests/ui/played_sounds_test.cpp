@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SOURCES = fs::path(NONOGRAM_SOURCE_DIR) / "src";
+const fs::path GAME_SOURCES = fs::path(NONOGRAM_SOURCE_DIR) / "src";
 
 // The text between the parenthesis at `open` and its partner.
 std::string Arguments(const std::string& text, size_t open) {
@@ -37,7 +37,7 @@ std::string Arguments(const std::string& text, size_t open) {
 // SFXItems' constants by name, read from its header.
 std::map<std::string, std::string> ItemConstants() {
   std::map<std::string, std::string> out;
-  const std::string text = test_support::ReadFile(SOURCES / "ui" / "sfx_items.h");
+  const std::string text = test_support::ReadFile(GAME_SOURCES / "ui" / "sfx_items.h");
   static const std::regex constant(R"(([A-Z_]+)\s*=\s*"([^"]+)\")");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it)
     out[(*it)[1]] = (*it)[2];
@@ -60,11 +60,11 @@ PlayedSounds ScanSources() {
   static const std::regex constant(R"(SFXItems::([A-Z_]+))");
 
   PlayedSounds found;
-  for (const auto& entry : fs::recursive_directory_iterator(SOURCES)) {
+  for (const auto& entry : fs::recursive_directory_iterator(GAME_SOURCES)) {
     const fs::path& path = entry.path();
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
     const std::string text = test_support::ReadFile(path);
-    const std::string file = fs::relative(path, SOURCES).generic_string();
+    const std::string file = fs::relative(path, GAME_SOURCES).generic_string();
     for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
       const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
       const std::string args = Arguments(text, open);
@@ -88,7 +88,7 @@ PlayedSounds ScanSources() {
     }
   }
   // The toggle sounds' defaults.
-  const std::string toggle = test_support::ReadFile(SOURCES / "ui" / "sfx_player_helper_toggle.h");
+  const std::string toggle = test_support::ReadFile(GAME_SOURCES / "ui" / "sfx_player_helper_toggle.h");
   static const std::regex fieldDefault(R"(std::string\s+(on|off)\s*=\s*"([^"]+)\")");
   for (auto it = std::sregex_iterator(toggle.begin(), toggle.end(), fieldDefault); it != std::sregex_iterator(); ++it)
     found.ids.emplace((*it)[2], "ui/sfx_player_helper_toggle.h");
