@@ -511,6 +511,14 @@ constexpr float RESAMPLE_MIN = 0.92f, RESAMPLE_MAX = 1.09f;
 constexpr int MAX_MOVING_FRAMES = 20;
 }  // namespace
 
+bool SdlRenderer::HasOtherVersions(const Texture& texture) const {
+  // A picture whose pixels change every frame (an animation) would make a
+  // copy a frame; it is scaled part by part instead.
+  for (const auto& [key, variant] : variants_)
+    if (key.texture == &texture && key.version != texture.Version()) return true;
+  return false;
+}
+
 bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint8_t alpha8) {
   if (!screenSurface_ || target_ || !anchor.haveKey) return false;
   auto it = variants_.find(anchor.key);
@@ -521,8 +529,9 @@ bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint8_t alpha8
   const VariantKey& k = it->first;
   const float rx = static_cast<float>(d.w) / static_cast<float>(k.w), ry = static_cast<float>(d.h) / static_cast<float>(k.h);
   if (rx < RESAMPLE_MIN || rx > RESAMPLE_MAX || ry < RESAMPLE_MIN || ry > RESAMPLE_MAX) return false;
-  // A pixel more or less is the rounding of a picture sliding along, not a scale.
-  if (std::abs(d.w - k.w) < 2 && std::abs(d.h - k.h) < 2) return false;
+  // A scale changes both sides; a pixel more or less on one (or both) is the
+  // rounding of a picture sliding along, drawn exactly.
+  if (d.w == k.w || d.h == k.h || (std::abs(d.w - k.w) < 2 && std::abs(d.h - k.h) < 2)) return false;
   const bool blend = !(it->second.opaque && alpha8 == 0xFF);
   if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
   SDL_Rect visible = d;
@@ -609,7 +618,7 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
       // A big one may be the first frame of such a motion: its copy is kept
       // for the frames after.
       if (!brief || pixels < MIN_ANCHOR_PIXELS || !screenSurface_ || target_ ||
-          variantPixels_ + pixels > VARIANT_BUDGET)
+          variantPixels_ + pixels > VARIANT_BUDGET || HasOtherVersions(texture))
         return DrawScaledPart(texture, key, d, alpha8);
     } else if (variantPixels_ + pixels > VARIANT_BUDGET) {
       return DrawScaledPart(texture, key, d, alpha8);

@@ -124,6 +124,7 @@ class SdlRenderer final : public Renderer {
   // Draws a moving picture from its anchor's copy at a near size, nearest
   // pixel; false when there is none.
   bool DrawResampled(const Anchor& anchor, SDL_Rect d, uint8_t alpha8);
+  bool HasOtherVersions(const Texture& texture) const;
   SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
   // The copy's pixels x0.. x0+w, y0.. y0+h (rows from the top) into out;
   // returns every pixel ANDed (its top byte is 0xFF when all are opaque).

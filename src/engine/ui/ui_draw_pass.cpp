@@ -88,16 +88,17 @@ bool UiDrawPass::Run(Renderer& renderer, bool force) {
   if (anyCamera)
     for (Camera* c : cameras) c->Render(renderer);
   // A frame that drew a moving picture from a near copy is drawn again,
-  // exactly, once nothing moves any more.
+  // exactly and whole, once nothing moves any more.
+  const bool redoApproximate = renderer.WantsExactRedraw();
   bool changed = force || !s.havePrevious || !s.current.SameAs(s.previous) || !(s.clear == s.lastClear) ||
-                 renderer.WantsExactRedraw();
+                 redoApproximate;
   if (!changed) {
     ++s.stats.skipped;
     return anyCamera;
   }
   // Only the pixels where the two lists differ, when the backend kept the last frame.
   Rect area;
-  if (!force && s.havePrevious && s.partialRedraw && s.clear == s.lastClear) {
+  if (!force && !redoApproximate && s.havePrevious && s.partialRedraw && s.clear == s.lastClear) {
     const Vector2Int size = renderer.OutputSize();
     const Rect screen(0, 0, static_cast<float>(size.x), static_cast<float>(size.y));
     area = s.current.DamageSince(s.previous).Intersect(screen);
