@@ -8,10 +8,10 @@
 // in use once the gallery is closed again (goal: within 10 % of before,
 // since closing unloads the paintings).
 //
-// "cold" empties the asset caches before each open, so the room backgrounds
-// are decoded as on the first open of a run (they stay loaded for the run
-// after that) and the memory comes fresh from the system; "warm" is every
-// later open.
+// "cold" empties the asset caches before each open and gives the heap's free
+// pages back, so the memory comes fresh from the system as on the first open
+// of a run; "warm" is every later open. Closing lets go of the room
+// backgrounds too, so both decode the room in sight again.
 //
 // Heap is malloc's own count of memory in use, so freed memory counts as
 // freed even while the allocator keeps the pages. The renderer keeps
