@@ -106,7 +106,7 @@ const std::vector<int16_t>& AudioClip::data() const {
     if (again.size() == sampleCount_) {
       data_ = std::move(again);
     } else {
-      Log::Error("Sound " + Quote(name) + " could not be read again; it stays silent");
+      Log::Error("Sound " + Log::Quoted(name) + " could not be read again; it stays silent");
     }
   }
   return data_;
