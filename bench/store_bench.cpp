@@ -9,12 +9,14 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "bench_support.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/sqlite_key_value_store.h"
 
 namespace fs = std::filesystem;
 
@@ -46,18 +48,28 @@ void BM_StoreSetIntCommitted(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetIntCommitted)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// 100 000 writes as a long session makes them (small values and records
-// over a few hundred keys): the longest any one of them holds the game's
-// thread, with the background checkpoints that fold the log back running
-// beside them. The goal is under 4 ms for every single write.
+// 100 000 writes (small values and records over a few hundred keys): the
+// longest any one of them holds the game's thread, with the background
+// checkpoints that fold the log back running beside them. The goal is under
+// 4 ms for every single write.
+//
+// The game writes from its frame loop: a few writes in a frame's updates,
+// then the frame's drawing and the wait for the next frame; a drag across
+// the board stores the level at each square it crosses, every four or five
+// frames. The drag form gives every fourth 60 Hz frame a burst of 100
+// writes, the every-frame form every frame a burst of 50 (thousands of
+// times what play makes, so that 100 000 take a minute or half of one);
+// the form without a pause writes back to back, which no player does.
 //
 // A write can be slow because it waited (the disk, a lock: the thread gave
 // up the processor) or because the system ran something else on its core
 // (a busy machine). The thread's context switches during each write tell
 // the two apart: "blocked" counts only writes that waited themselves.
-void BM_StoreLongestWriteOf100k(benchmark::State& state) {
+// `writesPerBurst` writes every `frames` frames; 0 writes back to back.
+void StoreLongestWriteOf100k(benchmark::State& state, int writesPerBurst, int frames) {
   engine::Log::SetEcho(false);
   constexpr int WRITES = 100000;
+  constexpr auto FRAME = std::chrono::microseconds(16667);
   auto switches = [] {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
@@ -71,7 +83,12 @@ void BM_StoreLongestWriteOf100k(benchmark::State& state) {
     ms.reserve(WRITES);
     double longestBlocked = 0, longestUnswitched = 0;
     int over4ms = 0, blocked = 0, preempted = 0;
+    auto nextFrame = std::chrono::steady_clock::now();
     for (int i = 0; i < WRITES; ++i) {
+      if (writesPerBurst > 0 && i % writesPerBurst == 0) {
+        nextFrame += FRAME * frames;
+        std::this_thread::sleep_until(nextFrame);
+      }
       const std::string key = "key-" + std::to_string(i % 300);
       const auto before = switches();
       auto t0 = std::chrono::steady_clock::now();
@@ -102,9 +119,23 @@ void BM_StoreLongestWriteOf100k(benchmark::State& state) {
     // Writes the system interrupted to run something else (load, not the store).
     state.counters["preempted_writes"] = preempted;
     state.counters["longest_unswitched_ms"] = longestUnswitched;
+    if (auto* sqlite = dynamic_cast<engine::SqliteKeyValueStore*>(store.get())) {
+      state.counters["checkpoints"] = sqlite->CheckpointsDone();
+      // Log restarts made by the checkpointer; the others fell on the writes.
+      state.counters["restarts_off_thread"] = sqlite->LogRestartsDone();
+      state.counters["restarts_a_write_met"] = sqlite->LogRestartsAWriteWaitedFor();
+      state.counters["restarts_by_the_writes"] = sqlite->LogRestartsByTheGame();
+      std::error_code ec;
+      state.counters["log_mb"] = static_cast<double>(fs::file_size(dir.path / "prefs.db-wal", ec)) / 1e6;
+    }
   }
 }
+void BM_StoreLongestWriteOf100k(benchmark::State& state) { StoreLongestWriteOf100k(state, 100, 4); }
+void BM_StoreLongestWriteOf100kEveryFrame(benchmark::State& state) { StoreLongestWriteOf100k(state, 50, 1); }
+void BM_StoreLongestWriteOf100kNoPause(benchmark::State& state) { StoreLongestWriteOf100k(state, 0, 0); }
 BENCHMARK(BM_StoreLongestWriteOf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreLongestWriteOf100kEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreLongestWriteOf100kNoPause)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A win's writes (five records) in one transaction, committed.
 void BM_StoreTransactionOfFive(benchmark::State& state) {

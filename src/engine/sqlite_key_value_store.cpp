@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <climits>
 #include <cstdio>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -35,6 +39,25 @@ bool IsDamageCode(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+
+std::int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Waits for another connection's write lock up to BUSY_TIMEOUT_MS. Short
+// naps first: the usual holder is this game's own checkpointer for a
+// few ms, and SQLite's own timeout sleeps 1, 2, 5, 10 ms in turn, which
+// would turn a wait of 3 ms into one of 8.
+int WaitForTheWriteLock(void*, int tries) {
+  constexpr int SHORT_TRIES = 200;
+  constexpr auto SHORT = std::chrono::microseconds(50);
+  constexpr auto LONG = std::chrono::milliseconds(1);
+  const auto waited = tries < SHORT_TRIES ? SHORT * tries : SHORT * SHORT_TRIES + LONG * (tries - SHORT_TRIES);
+  if (waited >= std::chrono::milliseconds(SqliteKeyValueStore::BUSY_TIMEOUT_MS)) return 0;
+  std::this_thread::sleep_for(tries < SHORT_TRIES ? std::chrono::microseconds(SHORT) : std::chrono::microseconds(LONG));
+  return 1;
+}
 
 // Runs one statement that returns no rows we need (pragmas that echo a value
 // are fine). Returns the SQLite code; `firstText` gets the first column of
@@ -150,7 +173,7 @@ int SqliteKeyValueStore::Connect(const std::string& path, sqlite3*& db, bool& re
   if (rc != SQLITE_OK) return failWith(rc);
   sqlite3_extended_result_codes(db, 1);
   // A second copy of the game on the same file waits for the lock.
-  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  sqlite3_busy_handler(db, &WaitForTheWriteLock, nullptr);
   // WAL: a commit is one append to the log, and readers never block the
   // writer. NORMAL sync keeps every commit across a process crash; only a
   // power cut can lose the last few, never corrupt the file.
@@ -186,7 +209,7 @@ int SqliteKeyValueStore::Connect(const std::string& path, sqlite3*& db, bool& re
     rc = sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);
-      sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+      sqlite3_busy_handler(db, &WaitForTheWriteLock, nullptr);
       // Reading the schema shows whether this way works.
       rc = Exec(db, "SELECT count(*) FROM sqlite_schema");
     }
@@ -248,6 +271,9 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
   // Replaces SQLite's own auto-checkpoint, which would run (and sync) inside
   // whichever write happens to cross the limit.
   sqlite3_wal_hook(db, &SqliteKeyValueStore::OnWalCommit, store.get());
+  // The first commit into a new log syncs its header: the checkpointer makes
+  // that commit now, so that the game's first write does not.
+  store->RequestCheckpoint();
   result = OpenResult::Ok;
   return store;
 }
@@ -338,7 +364,11 @@ bool SqliteKeyValueStore::Step(sqlite3_stmt* stmt, std::string_view what, std::s
                " kept in memory only");
     return false;
   }
-  int rc = sqlite3_step(stmt);
+  int rc;
+  {
+    WriteScope scope(*this);
+    rc = sqlite3_step(stmt);
+  }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   if (rc == SQLITE_DONE) return true;
@@ -446,6 +476,7 @@ bool SqliteKeyValueStore::WritePending() {
     Log::Error("Preference file " + Log::Quoted(path_) + " is read-only; " + what + " kept in memory only");
     return false;
   }
+  std::optional<WriteScope> scope(std::in_place, *this);
   // IMMEDIATE takes the write lock first (waiting out another copy of the
   // game), so the commit cannot fail half way for want of it.
   int rc = Exec(db_, "BEGIN IMMEDIATE");
@@ -481,6 +512,7 @@ bool SqliteKeyValueStore::WritePending() {
   const std::string error = sqlite3_errmsg(db_);
   // Nothing of the batch may stay half written.
   if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+  scope.reset();
   if (IsDamageCode(rc)) {
     // The in-memory values hold the whole batch: they go to a fresh file.
     pending_.clear();
@@ -494,7 +526,12 @@ bool SqliteKeyValueStore::WritePending() {
 void SqliteKeyValueStore::Save() {
   // Commits are already in the WAL and survive a crash; a checkpoint also
   // syncs them into the main file, which guards the latest against a power cut.
-  if (!IsReadOnly()) RequestCheckpoint();
+  if (IsReadOnly()) return;
+  {
+    std::lock_guard lock(checkpointMutex_);
+    ++savesAsked_;
+  }
+  RequestCheckpoint();
 }
 
 bool SqliteKeyValueStore::Recover(const std::string& why) {
@@ -527,6 +564,7 @@ bool SqliteKeyValueStore::Recover(const std::string& why) {
     return false;
   }
   sqlite3_wal_hook(db_, &SqliteKeyValueStore::OnWalCommit, this);
+  RequestCheckpoint();
   // Everything of this run, as the game sees it, in one commit.
   pending_.clear();
   pendingDeleteAll_ = false;
@@ -552,8 +590,27 @@ void SqliteKeyValueStore::StopCheckpointer() {
   checkpointRequested_ = false;
 }
 
+SqliteKeyValueStore::WriteScope::WriteScope(SqliteKeyValueStore& store) : store_(store) {
+  // A write after a pause: how long the game paused, for the checkpointer.
+  const std::int64_t pause = SteadyNowNs() - store_.lastWriteEndNs_.load();
+  if (store_.lastWriteEndNs_.load() > 0 && pause >= std::int64_t{RESTART_PAUSE_MS} * 1000000) {
+    const unsigned slot = store_.pauseSlot_++ % std::size(store_.pauses_);
+    store_.pauses_[slot].store(pause);
+  }
+  store_.writesBegun_.fetch_add(1);
+}
+
+SqliteKeyValueStore::WriteScope::~WriteScope() {
+  store_.lastWriteEndNs_.store(SteadyNowNs());
+  store_.writesEnded_.fetch_add(1);
+}
+
 int SqliteKeyValueStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
-  if (pages >= CHECKPOINT_PAGES) static_cast<SqliteKeyValueStore*>(self)->RequestCheckpoint();
+  auto* store = static_cast<SqliteKeyValueStore*>(self);
+  // A log shorter than before: this commit started it again (the
+  // checkpointer's own restarts set the count to 0 before they commit).
+  if (pages < store->walPages_.exchange(pages)) store->restartsByGame_.fetch_add(1);
+  if (pages >= CHECKPOINT_PAGES) store->RequestCheckpoint();
   return SQLITE_OK;
 }
 
@@ -580,18 +637,55 @@ int SqliteKeyValueStore::CheckpointsDone() const {
   return checkpointsDone_;
 }
 
+int SqliteKeyValueStore::LogRestartsDone() const {
+  std::lock_guard lock(checkpointMutex_);
+  return restartsDone_;
+}
+
+int SqliteKeyValueStore::LogRestartsByTheGame() const { return restartsByGame_.load(); }
+
+int SqliteKeyValueStore::LogRestartsAWriteWaitedFor() const {
+  std::lock_guard lock(checkpointMutex_);
+  return restartsWaitedFor_;
+}
+
+// Why the log is restarted here and not by the game's commits: the first
+// commit into a log that a checkpoint has emptied writes the log's header
+// again and syncs it before its frames (otherwise a power cut could mix
+// frames of the old log into the new one). That sync takes milliseconds,
+// and whichever connection commits first pays it. So after a checkpoint
+// this thread holds a read of the last snapshot (a "pin"): while it is held
+// no commit may restart the log, and the game's commits append to it as
+// before, each still durable the moment it returns. In a pause of the
+// game's writes this thread then takes the write lock, lets go of the pin
+// and makes a commit of its own that changes nothing (the user_version
+// cookie written with its value), which restarts the log and pays the sync.
 void SqliteKeyValueStore::CheckpointLoop() {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  sqlite3* pins[2] = {nullptr, nullptr};
+  auto close = [&] {
+    for (sqlite3* pin : pins) sqlite3_close(pin);
+    sqlite3_close(db);
+  };
+  bool opened = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  for (sqlite3*& pin : pins) opened = opened && sqlite3_open_v2(path_.c_str(), &pin, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  if (!opened) {
     Log::Warning("Preference file " + Log::Quoted(path_) + ": no checkpoint connection (" +
                  (db ? sqlite3_errmsg(db) : "out of memory") + ")");
-    sqlite3_close(db);
+    close();
     return;
   }
-  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  for (sqlite3* c : {db, pins[0], pins[1]}) {
+    sqlite3_extended_result_codes(c, 1);
+    sqlite3_busy_handler(c, &WaitForTheWriteLock, nullptr);
+  }
   // A fresh connection only learns that the file is in WAL mode when it
   // first reads it; before that a checkpoint does nothing.
   Exec(db, "PRAGMA journal_mode=WAL");
+  // Its own one-frame commits never checkpoint inside them, and sync only
+  // what a restart must (the header), as the game's commits do.
+  sqlite3_wal_autocheckpoint(db, 0);
+  Exec(db, "PRAGMA synchronous=NORMAL");
   // A burst of writes may leave a long log behind; cut it back when this
   // connection restarts it.
   Exec(db, "PRAGMA journal_size_limit=4194304");
@@ -600,17 +694,163 @@ void SqliteKeyValueStore::CheckpointLoop() {
     checkpointWake_.wait(lock, [this] { return checkpointRequested_ || checkpointStop_; });
     if (checkpointStop_) break;
     checkpointRequested_ = false;
+    const int saves = savesAsked_;
     lock.unlock();
-    // PASSIVE never blocks the game's writes; what it cannot copy now waits
-    // for the next round.
-    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-      Log::Warning("Preference file " + Log::Quoted(path_) + " checkpoint failed: " + sqlite3_errmsg(db));
+    const bool stopped = !CheckpointRound(db, pins);
     lock.lock();
-    ++checkpointsDone_;
+    if (stopped) break;
+    // The round answered the log's size; a Save made while it ran may have
+    // come after its checkpoint and gets one of its own.
+    checkpointRequested_ = savesAsked_ != saves;
   }
   lock.unlock();
-  sqlite3_close(db);
+  close();
+}
+
+bool SqliteKeyValueStore::WaitForWritePause() {
+  using namespace std::chrono;
+  constexpr auto PAUSE = milliseconds(RESTART_PAUSE_MS);
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    if (checkpointStop_) return false;
+    if (walPages_.load() >= FORCE_RESTART_PAGES) return true;
+    const auto quiet = nanoseconds(SteadyNowNs() - lastWriteEndNs_.load());
+    const bool writing = writesBegun_.load() != writesEnded_.load();
+    if (!writing && quiet >= PAUSE) return true;
+    checkpointWake_.wait_for(lock, writing || quiet >= PAUSE ? duration_cast<nanoseconds>(PAUSE) : PAUSE - quiet);
+  }
+}
+
+bool SqliteKeyValueStore::StopRequested() const {
+  std::lock_guard lock(checkpointMutex_);
+  return checkpointStop_;
+}
+
+bool SqliteKeyValueStore::RestartMomentCame(std::uint64_t seen, std::int64_t restartNs) {
+  // The restart holds the write lock for one sync. It goes when what is
+  // left of this pause, judged by the game's shortest recent pause, is
+  // longer than a restart takes here, or once the game is at rest.
+  using namespace std::chrono;
+  const std::int64_t rest = duration_cast<nanoseconds>(milliseconds(RESTING_PAUSE_MS)).count();
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    if (checkpointStop_ || writesBegun_.load() != seen) return false;
+    std::int64_t shortest = rest;
+    for (const auto& pause : pauses_) {
+      const std::int64_t p = pause.load();
+      if (p > 0) shortest = std::min(shortest, p);
+    }
+    const std::int64_t quiet = SteadyNowNs() - lastWriteEndNs_.load();
+    if (quiet + restartNs < shortest || quiet >= rest) return true;
+    checkpointWake_.wait_for(lock, milliseconds(1));
+  }
+}
+
+bool SqliteKeyValueStore::CheckpointRound(sqlite3* db, sqlite3* const pins[2]) {
+  // pinned[i]: pins[i] holds a read; `at`: the game's commits begun when it started.
+  bool pinned[2] = {false, false};
+  int held = 0;
+  std::uint64_t pinnedAt = 0;
+  bool anyPin = false;
+  auto unpinAll = [&] {
+    for (int i = 0; i < 2; ++i)
+      if (pinned[i]) Exec(pins[i], "COMMIT");
+    pinned[0] = pinned[1] = false;
+    anyPin = false;
+  };
+  // A new pin on the newest snapshot is taken before the old one goes, so
+  // that there is no moment without one.
+  auto pin = [&](std::uint64_t at) {
+    const int next = pinned[held] ? 1 - held : held;
+    if (Exec(pins[next], "BEGIN") == SQLITE_OK && Exec(pins[next], "SELECT count(*) FROM sqlite_schema") == SQLITE_OK) {
+      pinned[next] = true;
+    } else if (!sqlite3_get_autocommit(pins[next])) {
+      Exec(pins[next], "ROLLBACK");
+    }
+    if (next != held && pinned[held]) {
+      Exec(pins[held], "COMMIT");
+      pinned[held] = false;
+    }
+    held = next;
+    pinnedAt = at;
+    anyPin = true;
+  };
+  auto checkpoint = [&](int& log, int& copied) {
+    // PASSIVE never blocks the game's writes; what it cannot copy now waits
+    // for the next round.
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+      Log::Warning("Preference file " + Log::Quoted(path_) + " checkpoint failed: " + sqlite3_errmsg(db));
+    std::lock_guard lock(checkpointMutex_);
+    ++checkpointsDone_;
+    return rc;
+  };
+  for (;;) {
+    if (!WaitForWritePause()) {
+      unpinAll();
+      return false;
+    }
+    int log = 0, copied = 0;
+    if (walPages_.load() >= FORCE_RESTART_PAGES) {
+      // No pause came: a checkpoint that holds the game's writes until it
+      // has copied everything, after which the game's next commit restarts
+      // the log itself. The game waits for it, once in all these pages.
+      unpinAll();
+      if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &log, &copied) != SQLITE_OK)
+        Log::Warning("Preference file " + Log::Quoted(path_) + " checkpoint failed: " + sqlite3_errmsg(db));
+      std::lock_guard lock(checkpointMutex_);
+      ++checkpointsDone_;
+      return true;
+    }
+    const std::uint64_t seen = writesBegun_.load();
+    if (writesEnded_.load() != seen) continue;  // one began just now
+    if (!anyPin || seen != pinnedAt) pin(seen);
+    const int rc = checkpoint(log, copied);
+    if (rc != SQLITE_OK || log < 0 || log != copied) {
+      if (writesBegun_.load() != seen) continue;  // the game wrote meanwhile: copy that too
+      // Held back by something else (another copy of the game reading, or
+      // checkpointing): the next request tries again.
+      unpinAll();
+      return true;
+    }
+    auto recent = restartNs_;
+    std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
+    if (!RestartMomentCame(seen, recent[recent.size() / 2])) {
+      if (StopRequested()) {
+        unpinAll();
+        return false;
+      }
+      continue;  // the game wrote again: its frames need copying first
+    }
+    // Nothing of the game's may come in between from here on.
+    if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+      continue;
+    }
+    if (writesBegun_.load() != seen) {
+      // A commit of the game's began after the checkpoint: the log may hold it.
+      Exec(db, "ROLLBACK");
+      continue;
+    }
+    unpinAll();
+    const std::int64_t restartStart = SteadyNowNs();
+    walPages_.store(0);
+    std::string version;
+    int written = Exec(db, "PRAGMA user_version", &version);
+    if (written == SQLITE_OK)
+      written = Exec(db, ("PRAGMA user_version=" + std::to_string(std::atoi(version.c_str()))).c_str());
+    if (written == SQLITE_OK) written = Exec(db, "COMMIT");
+    if (written != SQLITE_OK) {
+      Log::Warning("Preference file " + Log::Quoted(path_) + ": the log could not be restarted: " + sqlite3_errmsg(db));
+      if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+      return true;
+    }
+    restartNs_[restartSlot_++ % restartNs_.size()] = SteadyNowNs() - restartStart;
+    std::lock_guard lock(checkpointMutex_);
+    ++restartsDone_;
+    if (writesBegun_.load() != seen) ++restartsWaitedFor_;
+    return true;
+  }
 }
 
 std::vector<std::string> SqliteKeyValueStore::Keys() const {

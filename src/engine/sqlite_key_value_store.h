@@ -8,7 +8,10 @@
 // lock (busy timeout) instead of failing. Writes touch only their own key,
 // so neither copy clobbers keys the other one wrote (each keeps its own
 // in-memory view, read at open).
+#include <array>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +38,17 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // the main file. Checkpoints sync the disk (tens of ms), so they never run
   // on the game's thread.
   static constexpr int CHECKPOINT_PAGES = 500;
+  // The log is started again from its beginning by the checkpointer, in a
+  // pause of the game's writes this long: that commit syncs the log's new
+  // header, and a game's write in the same moment would wait for it.
+  static constexpr int RESTART_PAUSE_MS = 2;
+  // It starts only when the game's recent pauses leave time for it, or
+  // once the game has not written for this long.
+  static constexpr int RESTING_PAUSE_MS = 250;
+  // Without such a pause for this many pages the checkpointer stops holding
+  // the log back and the game's next commit restarts it, as SQLite does by
+  // itself, so that the log cannot grow without end.
+  static constexpr int FORCE_RESTART_PAGES = 8 * CHECKPOINT_PAGES;
 
   enum class OpenResult {
     Ok,
@@ -78,6 +92,12 @@ class SqliteKeyValueStore final : public KeyValueStore {
   bool IsReadOnly() const;
   // Checkpoints finished by the background thread (tests, benchmarks).
   int CheckpointsDone() const;
+  // Times the background thread started the log again from its beginning,
+  // and how many of those a write of the game's came in and waited for.
+  int LogRestartsDone() const;
+  int LogRestartsAWriteWaitedFor() const;
+  // Restarts made by the game's own commits (each waited for a sync).
+  int LogRestartsByTheGame() const;
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -107,6 +127,26 @@ class SqliteKeyValueStore final : public KeyValueStore {
   static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int pages);
   void RequestCheckpoint();
   void CheckpointLoop();
+  // One round: checkpoint, then restart the log in a pause. False when stopped.
+  bool CheckpointRound(sqlite3* db, sqlite3* const pins[2]);
+  // Waits for a pause of the game's writes (or a log too long to wait); false when stopped.
+  bool WaitForWritePause();
+  // After a checkpoint that caught up: true when the restart may go now,
+  // false when the game wrote meanwhile or the thread is stopped.
+  bool RestartMomentCame(std::uint64_t seen, std::int64_t restartNs);
+  bool StopRequested() const;
+
+  // The game's commits, counted around each one, for the checkpointer to see.
+  class WriteScope {
+   public:
+    explicit WriteScope(SqliteKeyValueStore& store);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+   private:
+    SqliteKeyValueStore& store_;
+  };
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -129,6 +169,21 @@ class SqliteKeyValueStore final : public KeyValueStore {
   bool checkpointRequested_ = false;
   bool checkpointStop_ = false;
   int checkpointsDone_ = 0;
+  int restartsDone_ = 0;
+  int savesAsked_ = 0;
+  int restartsWaitedFor_ = 0;
+  std::atomic<std::uint64_t> writesBegun_{0};
+  std::atomic<std::uint64_t> writesEnded_{0};
+  std::atomic<std::int64_t> lastWriteEndNs_{0};
+  std::atomic<int> walPages_{0};
+  std::atomic<int> restartsByGame_{0};
+  // The game's last pauses between writes (ns), and the checkpointer's last
+  // restarts' times (ns; their middle one is the guess for the next, 5 ms
+  // until measured).
+  std::atomic<std::int64_t> pauses_[8] = {};
+  std::atomic<unsigned> pauseSlot_{0};
+  std::array<std::int64_t, 5> restartNs_ = {5000000, 5000000, 5000000, 5000000, 5000000};
+  unsigned restartSlot_ = 0;
 };
 
 }  // namespace engine

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -101,64 +104,122 @@ class StoreKillTest : public test_support::GameProcessTest {
     return p;
   }
 
-  // Kills the game at each disk write made after the mark line of `script`
-  // (run on a copy of `base`), and checks the store after every kill.
-  // Returns how many kills were made.
+  // The game thread's pwrite64 calls in a trace (strace -f, pwrite64 and
+  // write): the thread is the one that logs the mark. Each call is told by
+  // its content: its size and the first bytes written (a log frame's header
+  // starts with its page number; a page with its kind and number of cells;
+  // what follows varies by run: salts, and values drawn at random).
+  struct Writes {
+    bool marked = false;
+    int beforeMark = 0;
+    std::vector<std::string> calls;  // every one of the game thread's, in order
+  };
+  static Writes GameThreadWrites(const fs::path& trace) {
+    // The trace prints every byte as \xNN (strace -xx), the mark too.
+    std::string mark;
+    for (unsigned char c : std::string(MARK)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      mark += hex;
+    }
+    std::ifstream in(trace);
+    std::map<std::string, std::vector<std::string>> perThread;
+    std::string gameThread;
+    Writes writes;
+    for (std::string line; std::getline(in, line);) {
+      const std::string tid = line.substr(0, line.find(' '));
+      const size_t call = line.find(" pwrite64(");
+      if (call != std::string::npos) {
+        // pwrite64(FD, "\xNN..."..., SIZE, OFFSET ...
+        const size_t open = line.find('"', call);
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close == std::string::npos) continue;
+        const std::string bytes = line.substr(open + 1, std::min<size_t>(5 * 4, close - open - 1));
+        const size_t sizeAt = line.find(", ", close);
+        std::string size = sizeAt == std::string::npos ? "" : line.substr(sizeAt + 2);
+        perThread[tid].push_back(size.substr(0, size.find(',')) + " bytes from " + bytes);
+      } else if (gameThread.empty() && line.find(mark) != std::string::npos) {
+        gameThread = tid;
+        writes.marked = true;
+        writes.beforeMark = static_cast<int>(perThread[tid].size());
+      }
+    }
+    if (writes.marked) writes.calls = perThread[gameThread];
+    return writes;
+  }
+
+  // Kills the game at each disk write of the game thread made after the
+  // mark line of `script` (run on a copy of `base`), and checks the store
+  // after every kill. Returns how many kills were made.
+  //
+  // Which writes come before the mark is not the same in every run (the
+  // background thread that restarts the log may or may not be first at
+  // start), so each killed run's own trace says which write it was killed
+  // at, counted from its mark and checked against the reference run's by
+  // content, until every write after the reference's mark has been hit.
   int KillAtEveryWrite(const fs::path& base, const std::string& script, const std::vector<std::string>& options,
                        const std::vector<std::string>& keys, const std::vector<std::string>& fields,
-                       const std::function<void(const Progress&, const Progress&)>& checkChange) {
+                       const std::function<std::string(const Progress&, const Progress&)>& wholeChange) {
     const Progress before = ReadProgress(base, keys, fields);
     EXPECT_TRUE(before.problem.empty()) << before.problem;
+    const std::vector<std::string> traced = {STRACE, "-f", "-qq", "-xx", "-s", "64", "-e", "trace=pwrite64,write"};
 
     // The reference run, traced: which pwrite64 calls come after the mark.
     const fs::path reference = dir / "reference";
     Copy(base, reference);
-    const fs::path trace = dir / "reference.trace";
-    int status = Run(reference, script, options,
-                     {STRACE, "-f", "-qq", "-s", "64", "-e", "trace=pwrite64,write", "-o", trace.string()},
-                     "reference");
+    std::vector<std::string> prefix = traced;
+    prefix.insert(prefix.end(), {"-o", (dir / "reference.trace").string()});
+    int status = Run(reference, script, options, prefix, "reference");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "reference.log");
     const Progress after = ReadProgress(reference, keys, fields);
-    checkChange(before, after);
-    // strace counts per thread: the game's thread (the one that logs the
-    // mark) commits every write of the game; a background checkpoint of its
-    // own thread only copies committed pages, and is left to the kill campaign.
-    std::ifstream in(trace);
-    std::map<std::string, int> writesPerThread;
-    std::string gameThread;
-    int writesBeforeMark = -1;
-    for (std::string line; std::getline(in, line);) {
-      const std::string tid = line.substr(0, line.find(' '));
-      if (line.find(" pwrite64(") != std::string::npos) {
-        ++writesPerThread[tid];
-      } else if (gameThread.empty() && line.find(MARK) != std::string::npos) {
-        gameThread = tid;
-        writesBeforeMark = writesPerThread[tid];
-      }
-    }
-    EXPECT_GE(writesBeforeMark, 0) << "the mark is not in the trace";
-    const int total = writesPerThread[gameThread];
-    EXPECT_GT(total, writesBeforeMark) << "nothing was written after the mark";
+    EXPECT_EQ(wholeChange(before, after), "") << "the reference run did not make the change";
+    const Writes ref = GameThreadWrites(dir / "reference.trace");
+    EXPECT_TRUE(ref.marked) << "the mark is not in the trace";
+    const std::vector<std::string> wanted(ref.calls.begin() + ref.beforeMark, ref.calls.end());
+    EXPECT_FALSE(wanted.empty()) << "nothing was written after the mark";
 
+    std::vector<bool> hit(wanted.size(), false);
     int kills = 0;
-    for (int n = writesBeforeMark + 1; n <= total; ++n) {
-      SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(total));
-      const fs::path run = dir / ("kill-" + std::to_string(n));
+    // The game's Nth pwrite64; a run may have a write more or less before
+    // its mark than the reference, hence the few spare tries.
+    const int last = ref.beforeMark + static_cast<int>(wanted.size()) + 2;
+    for (int n = std::max(1, ref.beforeMark - 1); n <= last; ++n) {
+      if (std::find(hit.begin(), hit.end(), false) == hit.end()) break;
+      SCOPED_TRACE("killed at the game's write " + std::to_string(n) + "; the reference made " +
+                   std::to_string(ref.beforeMark) + " before its mark and " + std::to_string(wanted.size()) + " after");
+      const std::string name = "kill-" + std::to_string(n);
+      const fs::path run = dir / name;
       Copy(base, run);
-      status = Run(run, script, options,
-                   {STRACE, "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                    "inject=pwrite64:signal=KILL:when=" + std::to_string(n)},
-                   "kill-" + std::to_string(n));
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run was not killed";
-      ++kills;
-      const Progress found = ReadProgress(run, keys, fields);
-      EXPECT_TRUE(found.opened && found.problem.empty()) << found.problem;
-      EXPECT_TRUE(found == before || found == after)
-          << "half a change: " << Describe(found) << "\nbefore: " << Describe(before)
+      prefix = traced;
+      prefix.insert(prefix.end(), {"-o", (dir / (name + ".trace")).string(), "-e",
+                                   "inject=pwrite64:signal=KILL:when=" + std::to_string(n)});
+      status = Run(run, script, options, prefix, name);
+      const Writes found = GameThreadWrites(dir / (name + ".trace"));
+      const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      // Killed at the game thread's Nth write, after its mark: which one of the reference's it was.
+      if (killed && found.marked && static_cast<int>(found.calls.size()) == n && n > found.beforeMark) {
+        const size_t k = static_cast<size_t>(n - found.beforeMark - 1);
+        if (k < wanted.size()) {
+          EXPECT_EQ(found.calls[static_cast<size_t>(n - 1)], wanted[k]) << "not the reference's write " << k + 1;
+          hit[k] = true;
+        }
+      }
+      kills += killed ? 1 : 0;
+      const Progress state = ReadProgress(run, keys, fields);
+      EXPECT_TRUE(state.opened && state.problem.empty()) << state.problem;
+      // A kill after the commit finds the change whole, though what it drew
+      // at random (a paid start's level) may differ from the reference's.
+      EXPECT_TRUE(state == before || state == after || wholeChange(before, state).empty())
+          << "half a change: " << Describe(state) << "\nbefore: " << Describe(before)
           << "\nafter: " << Describe(after);
       std::error_code ec;
-      if (!HasFailure()) fs::remove_all(run, ec);
+      if (!HasFailure()) {
+        fs::remove_all(run, ec);
+        fs::remove(dir / (name + ".trace"), ec);
+      }
     }
+    for (size_t k = 0; k < hit.size(); ++k)
+      EXPECT_TRUE(hit[k]) << "no run was killed at the write " << k + 1 << " after the mark (" << wanted[k] << ")";
     return kills;
   }
 
@@ -186,11 +247,12 @@ TEST_F(StoreKillTest, APaidStartIsStoredWholeOrNotAtAllAtEveryWrite) {
                              "wait 0.5\n"
                              "quit\n";
   const int kills = KillAtEveryWrite(
-      base, script, {"--scene", "Game"}, {"completed-levels"}, {"coins"}, [](const Progress& before, const Progress& after) {
-        EXPECT_EQ(std::stoi(before.values.at("coins")) - 100, std::stoi(after.values.at("coins")))
-            << "the Easy price was charged";
-        EXPECT_NE(after.values.at("completed-levels").find("\"easyLevels\":[{"), std::string::npos)
-            << after.values.at("completed-levels");
+      base, script, {"--scene", "Game"}, {"completed-levels"}, {"coins"}, [](const Progress& before, const Progress& after) -> std::string {
+        if (std::stoi(before.values.at("coins")) - 100 != std::stoi(after.values.at("coins")))
+          return "the Easy price was not charged";
+        if (after.values.at("completed-levels").find("\"easyLevels\":[{") == std::string::npos)
+          return "no Easy painting recorded: " + after.values.at("completed-levels");
+        return "";
       });
   EXPECT_GE(kills, 1);
 }
@@ -238,14 +300,16 @@ TEST_F(StoreKillTest, AWinIsStoredWholeOrNotAtAllAtEveryWrite) {
   const int kills = KillAtEveryWrite(
       base, script, {"--play", "easy"}, {"completed-levels", "levels-in-play"},
       {"coins", "completedSections", "flawlessCompletedSections"},
-      [](const Progress& before, const Progress& after) {
-        EXPECT_EQ(std::stoi(before.values.at("coins")) + 200, std::stoi(after.values.at("coins")))
-            << "the Easy reward was paid";
-        EXPECT_EQ(std::stoi(before.values.at("completedSections")) + 1,
-                  std::stoi(after.values.at("completedSections")));
-        EXPECT_EQ(after.values.at("levels-in-play").find("\"_index\""), std::string::npos)
-            << "the level in play is forgotten: " << after.values.at("levels-in-play");
-        EXPECT_NE(after.values.at("completed-levels").find("\"completedParts\":1"), std::string::npos);
+      [](const Progress& before, const Progress& after) -> std::string {
+        if (std::stoi(before.values.at("coins")) + 200 != std::stoi(after.values.at("coins")))
+          return "the Easy reward was not paid";
+        if (std::stoi(before.values.at("completedSections")) + 1 != std::stoi(after.values.at("completedSections")))
+          return "the section was not counted";
+        if (after.values.at("levels-in-play").find("\"_index\"") != std::string::npos)
+          return "the level in play is not forgotten: " + after.values.at("levels-in-play");
+        if (after.values.at("completed-levels").find("\"completedParts\":1") == std::string::npos)
+          return "the section is not recorded: " + after.values.at("completed-levels");
+        return "";
       });
   EXPECT_GE(kills, 1);
 }

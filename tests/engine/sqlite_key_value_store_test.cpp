@@ -225,8 +225,14 @@ TEST_F(SqliteStore, TheWriteAheadLogIsFoldedBackInTheBackground) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   int done = store->CheckpointsDone();
+  const int restarts = store->LogRestartsDone();
   store->Save();
   ASSERT_TRUE(waitForCheckpoints(done + 1)) << "Save asks for one";
+  // The log is started again from its beginning once that round ends.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (store->LogRestartsDone() == restarts && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(store->LogRestartsDone(), restarts);
   EXPECT_GT(fs::file_size(DbFile()), mainSize) << "the data reached the main file";
 
   auto walSize = fs::file_size(dir / "prefs.db-wal");
@@ -235,6 +241,37 @@ TEST_F(SqliteStore, TheWriteAheadLogIsFoldedBackInTheBackground) {
   store.reset();
   auto reopened = Open();
   EXPECT_EQ(reopened->Keys().size(), static_cast<size_t>(WRITES + 100));
+}
+
+// The first commit into a fresh log syncs the log's header, a wait of
+// milliseconds: the checkpointer makes that commit, at open and after each
+// checkpoint, and the game's writes only ever append. Each burst here is
+// longer than a checkpoint's trigger; between bursts the game pauses.
+TEST_F(SqliteStore, TheLogIsStartedAgainByTheCheckpointerNeverByAWrite) {
+  using engine::SqliteKeyValueStore;
+  SqliteKeyValueStore::OpenResult result;
+  std::string error;
+  auto store = SqliteKeyValueStore::Open(DbFile().string(), result, error);
+  ASSERT_EQ(result, SqliteKeyValueStore::OpenResult::Ok);
+  auto waitForRestarts = [&](int count) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (store->LogRestartsDone() < count && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return store->LogRestartsDone() >= count;
+  };
+  ASSERT_TRUE(waitForRestarts(1)) << "the log is not made at open";
+  constexpr int BURSTS = 3;
+  int value = 0;
+  for (int burst = 1; burst <= BURSTS; ++burst) {
+    for (int i = 0; i < SqliteKeyValueStore::CHECKPOINT_PAGES + 100; ++i) store->SetInt("key-" + std::to_string(i % 50), ++value);
+    ASSERT_TRUE(waitForRestarts(1 + burst)) << "burst " << burst;
+  }
+  store->SetInt("last", 1);
+  EXPECT_EQ(store->LogRestartsByTheGame(), 0);
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("last"), 1);
+  EXPECT_EQ(reopened->GetInt("key-49"), value);
 }
 
 struct DamageCase {
