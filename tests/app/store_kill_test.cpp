@@ -114,6 +114,13 @@ class StoreKillTest : public test_support::GameProcessTest {
     int beforeMark = 0;
     std::vector<std::string> calls;  // every one of the game thread's, in order
   };
+  // "\x61\x62" back to "ab".
+  static std::string Unhex(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i + 4 <= text.size() && text.compare(i, 2, "\\x") == 0; i += 4)
+      out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+    return out;
+  }
   static Writes GameThreadWrites(const fs::path& trace) {
     // The trace prints every byte as \xNN (strace -xx), the mark too.
     std::string mark;
@@ -130,14 +137,18 @@ class StoreKillTest : public test_support::GameProcessTest {
       const std::string tid = line.substr(0, line.find(' '));
       const size_t call = line.find(" pwrite64(");
       if (call != std::string::npos) {
-        // pwrite64(FD, "\xNN..."..., SIZE, OFFSET ...
+        // pwrite64(FD</path/file>, "\xNN..."..., SIZE, OFFSET ...
+        const size_t pathAt = line.find('<', call), pathEnd = line.find('>', pathAt);
+        const std::string file = pathAt == std::string::npos || pathEnd == std::string::npos
+                                     ? std::string()
+                                     : fs::path(Unhex(line.substr(pathAt + 1, pathEnd - pathAt - 1))).filename().string();
         const size_t open = line.find('"', call);
         const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
         if (close == std::string::npos) continue;
         const std::string bytes = line.substr(open + 1, std::min<size_t>(5 * 4, close - open - 1));
         const size_t sizeAt = line.find(", ", close);
         std::string size = sizeAt == std::string::npos ? "" : line.substr(sizeAt + 2);
-        perThread[tid].push_back(size.substr(0, size.find(',')) + " bytes from " + bytes);
+        perThread[tid].push_back(file + ": " + size.substr(0, size.find(',')) + " bytes from " + bytes);
       } else if (gameThread.empty() && line.find(mark) != std::string::npos) {
         gameThread = tid;
         writes.marked = true;
@@ -162,7 +173,7 @@ class StoreKillTest : public test_support::GameProcessTest {
                        const std::function<std::string(const Progress&, const Progress&)>& wholeChange) {
     const Progress before = ReadProgress(base, keys, fields);
     EXPECT_TRUE(before.problem.empty()) << before.problem;
-    const std::vector<std::string> traced = {STRACE, "-f", "-qq", "-xx", "-s", "64", "-e", "trace=pwrite64,write"};
+    const std::vector<std::string> traced = {STRACE, "-f", "-qq", "-y", "-xx", "-s", "64", "-e", "trace=pwrite64,write"};
 
     // The reference run, traced: which pwrite64 calls come after the mark.
     const fs::path reference = dir / "reference";
@@ -176,7 +187,10 @@ class StoreKillTest : public test_support::GameProcessTest {
     const Writes ref = GameThreadWrites(dir / "reference.trace");
     EXPECT_TRUE(ref.marked) << "the mark is not in the trace";
     const std::vector<std::string> wanted(ref.calls.begin() + ref.beforeMark, ref.calls.end());
-    EXPECT_FALSE(wanted.empty()) << "nothing was written after the mark";
+    EXPECT_GT(std::count_if(wanted.begin(), wanted.end(),
+                            [](const std::string& w) { return w.find("-wal: ") != std::string::npos; }),
+              0)
+        << "nothing was committed after the mark";
 
     std::vector<bool> hit(wanted.size(), false);
     int kills = 0;
@@ -184,7 +198,7 @@ class StoreKillTest : public test_support::GameProcessTest {
     // its mark than the reference, hence the few spare tries.
     const int last = ref.beforeMark + static_cast<int>(wanted.size()) + 2;
     for (int n = std::max(1, ref.beforeMark - 1); n <= last; ++n) {
-      if (std::find(hit.begin(), hit.end(), false) == hit.end()) break;
+      if (std::find(hit.begin(), hit.end(), false) == hit.end()) break;  // every one was hit
       SCOPED_TRACE("killed at the game's write " + std::to_string(n) + "; the reference made " +
                    std::to_string(ref.beforeMark) + " before its mark and " + std::to_string(wanted.size()) + " after");
       const std::string name = "kill-" + std::to_string(n);
@@ -218,8 +232,14 @@ class StoreKillTest : public test_support::GameProcessTest {
         fs::remove(dir / (name + ".trace"), ec);
       }
     }
-    for (size_t k = 0; k < hit.size(); ++k)
+    // Every write of the game's commits into the log. Those into the main
+    // file after them (the checkpoint when the game closes) are tried too,
+    // but whether they come depends on how far the background checkpoint
+    // got first.
+    for (size_t k = 0; k < hit.size(); ++k) {
+      if (wanted[k].find("-wal: ") == std::string::npos) continue;
       EXPECT_TRUE(hit[k]) << "no run was killed at the write " << k + 1 << " after the mark (" << wanted[k] << ")";
+    }
     return kills;
   }
 
