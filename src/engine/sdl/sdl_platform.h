@@ -1,6 +1,7 @@
 #pragma once
 // The real thing: a resizable portrait window (high-DPI aware), a GPU
-// renderer with vsync (SDL's software renderer when there is no GPU), mouse
+// renderer with vsync (SDL's software renderer when there is no GPU, or when
+// the GL would only draw on the CPU: ChooseWindowRenderer), mouse
 // and touch as pointer events in drawable pixels (origin bottom left), Escape
 // or the phone's back key as Back, focus, minimising and backgrounding as
 // Paused/Resumed. The same code serves SDL's Android and iOS builds.
