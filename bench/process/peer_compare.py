@@ -5,17 +5,28 @@ Runs inside an X display (peer_compare.sh starts Xvfb). For each run, in
 alternation, it starts one program and measures:
   window_ms    exec to the window being mapped
   frame_ms     exec to the first non-blank content in the window (polled)
+  ready_ms     exec to the Game scene's first drawn frame (the menu, or the
+               level of --play): its log line seen in the log file (polled)
   rss_mib      resident memory once settled (2 s); for the game also
                own_mib: resident memory outside the Mesa / LLVM libraries'
                files (their anonymous memory counts as the game's, so this
                errs against the game)
   drag_ms      CPU over a 0.8 s drag across the board, and drag2_ms over the
                drag and the 2 s after it
-  idle_ms      CPU over 10 s with no input, and idle_rss_mib / idle_own_mib
-               the memory after it
+  stop_ms      the game's last drawn frame after the drag, from its last input
+  idle_ms      CPU over 10 s with no input, idle_rss_mib / idle_own_mib
+               the memory after it, and for the game idle_frames and
+               idle_drawn: frames run and drawn in those 10 s
 and prints the medians side by side. Polling costs a few ms of resolution.
+The game runs with NONOGRAM_FRAME_REPORT=1, which logs when its loop goes to
+sleep. "game intro" is a first start (fresh folder, the intro with its
+consent question); "game menu" and "game hard" start a returning player's
+folder (consent answered, tutorial skipped, the day's coins collected; made
+once per run of this script with the game's headless scripting).
 """
 import os
+import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -96,7 +107,22 @@ def drag(win, a, b, seconds=0.8, steps=24):
     subprocess.run(["xdotool", "mouseup", "1"])
 
 
-def run(cmd, name, board_a, board_b, env=None):
+FRAMES = re.compile(r"Frames: (\w+) at ([\d.-]+) s; (\d+) run, (\d+) drawn; last input ([\d.-]+) s, last drawn ([\d.-]+) s")
+
+
+def log_text(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def frame_lines(text):
+    return [m.groups() for m in FRAMES.finditer(text)]
+
+
+def run(cmd, name, board_a=None, board_b=None, env=None, log=None):
     r = {}
     t0 = time.monotonic()
     p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
@@ -106,18 +132,29 @@ def run(cmd, name, board_a, board_b, env=None):
             r["failed"] = 1
             return r
         r["window_ms"] = (time.monotonic() - t0) * 1000
-        while time.monotonic() < t0 + 10 and not non_blank(win):
+        drawn = ready = False
+        while time.monotonic() < t0 + 10 and not (drawn and (ready or not log)):
+            if not drawn and non_blank(win):
+                drawn = True
+                r["frame_ms"] = (time.monotonic() - t0) * 1000
+            if log and not ready and "Game scene drawn" in log_text(log):
+                ready = True
+                r["ready_ms"] = (time.monotonic() - t0) * 1000
             time.sleep(0.002)
-        r["frame_ms"] = (time.monotonic() - t0) * 1000
         time.sleep(max(0, t0 + 2.5 - time.monotonic()))
         r["rss_mib"], r["own_mib"] = memory(p.pid)
-        c0 = cpu_ms(p.pid)
-        drag(win, board_a, board_b)
-        c1 = cpu_ms(p.pid)
-        time.sleep(2)
-        c2 = cpu_ms(p.pid)
-        r["drag_ms"], r["drag2_ms"] = c1 - c0, c2 - c0
+        if board_a:
+            c0 = cpu_ms(p.pid)
+            drag(win, board_a, board_b)
+            c1 = cpu_ms(p.pid)
+            time.sleep(2)
+            c2 = cpu_ms(p.pid)
+            r["drag_ms"], r["drag2_ms"] = c1 - c0, c2 - c0
+            lines = frame_lines(log_text(log)) if log else []
+            if lines:
+                r["stop_ms"] = (float(lines[-1][5]) - float(lines[-1][4])) * 1000
         time.sleep(1)
+        before = frame_lines(log_text(log)) if log else []
         c3 = cpu_ms(p.pid)
         time.sleep(10)
         r["idle_ms"] = cpu_ms(p.pid) - c3
@@ -129,28 +166,75 @@ def run(cmd, name, board_a, board_b, env=None):
         except subprocess.TimeoutExpired:
             p.kill()
             p.wait()
+    if log:
+        after = frame_lines(log_text(log))
+        # Frames counted from the loop's last sleep before the quiet 10 s to
+        # the line it writes as it ends (the terminate's own frame included).
+        if before and after and after[-1][0] == "ended":
+            r["idle_frames"] = int(after[-1][2]) - int(before[-1][2])
+            r["idle_drawn"] = int(after[-1][3]) - int(before[-1][3])
     return r
+
+
+# A returning player: consent answered, tutorial skipped, the day's coins collected.
+RETURNING = """wait 1
+tap @Canvas/Consent/Card/Accept
+wait 1.5
+tap @Canvas/SkipButton
+wait 2
+tap 540 640
+wait 1.5
+quit
+"""
+
+
+def returning_folder(game, where):
+    folder = os.path.join(where, "returning")
+    script = os.path.join(where, "returning.txt")
+    with open(script, "w") as f:
+        f.write(RETURNING)
+    subprocess.run([game, "--headless", "--data-dir", folder, "--script", script], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.remove(os.path.join(folder, "nonogram.log"))
+    return folder
 
 
 def main():
     game = os.path.realpath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     peer = "/usr/games/sgt-pattern" if os.path.exists("/usr/games/sgt-pattern") else "/usr/games/pattern"
-    # The board of a Hard level sits in the middle of the game's window; the
+    env = dict(os.environ, NONOGRAM_FRAME_REPORT="1")
+    work = tempfile.mkdtemp(prefix="nonogram-peer-")
+    returning = returning_folder(game, work)
+
+    def game_run(args, fresh, a=None, b=None):
+        def go(d):
+            data = os.path.join(d, "data")
+            if not fresh:
+                shutil.copytree(returning, data)
+            return run([game, "--data-dir", data] + args, "Nonogram", a, b, env=env,
+                       log=os.path.join(data, "nonogram.log"))
+        return go
+
+    # The Hard level's board fills the middle of the game's window: the drag
+    # runs down its last column (all filled, so no mistake ends it); the
     # peer's grid fills its window below the clues.
     cases = {
-        "game intro": lambda d: run([game, "--data-dir", d], "Nonogram", (0.3, 0.62), (0.7, 0.62)),
-        "game menu": lambda d: run([game, "--data-dir", d, "--scene", "Game"], "Nonogram", (0.3, 0.62), (0.7, 0.62)),
-        "game hard": lambda d: run([game, "--data-dir", d, "--play", "hard"], "Nonogram", (0.22, 0.62), (0.85, 0.62)),
+        "game intro": game_run([], True),
+        "game menu": game_run([], False),
+        "game hard": game_run(["--play", "hard"], False, (0.937, 0.365), (0.937, 0.726)),
         "peer 15x15": lambda d: run([peer, "15x15"], "Pattern", (0.35, 0.7), (0.95, 0.7)),
     }
     results = {k: [] for k in cases}
-    for i in range(runs):
-        for k, f in cases.items():
-            with tempfile.TemporaryDirectory(prefix="nonogram-peer-") as d:
-                results[k].append(f(d))
-    keys = ["window_ms", "frame_ms", "rss_mib", "own_mib", "drag_ms", "drag2_ms", "idle_ms", "idle_rss_mib",
-            "idle_own_mib"]
+    try:
+        for i in range(runs):
+            for k, f in cases.items():
+                with tempfile.TemporaryDirectory(prefix="nonogram-peer-") as d:
+                    results[k].append(f(d))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    keys = ["window_ms", "frame_ms", "ready_ms", "rss_mib", "own_mib", "drag_ms", "drag2_ms", "stop_ms", "idle_ms",
+            "idle_rss_mib", "idle_own_mib", "idle_frames", "idle_drawn"]
     print(f"{'figure':13}" + "".join(f"{k:>14}" for k in cases))
     for key in keys:
         row = f"{key:13}"

@@ -103,6 +103,9 @@ void StartEngine(const AppOptions& options, Platform* platform) {
   // (After the platform: detection asks it for the locale.) The player's language: --language, else the one chosen before, else the device's.
   if (options.language.empty() || !LanguageChoice::Choose(options.language)) LanguageChoice::ApplyRemembered();
   UiDrawPass::Install();
+  // For the whole-process measurements in bench/process: when the loop sleeps.
+  if (const char* report = std::getenv("NONOGRAM_FRAME_REPORT"); report && *report && *report != '0')
+    FrameLoop::SetReportSleep(true);
   PointerInput::Install();
   // Settings that live outside the scenes: frame rate, vibration strengths.
   SettingsLoader::Init();
@@ -129,6 +132,18 @@ void ReportFirstFrame(std::chrono::steady_clock::time_point processStart) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
     Log::Info("First frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
     FrameLoop::onFrameEnd().Remove(firstFrame);
+  });
+}
+
+// And when the Game scene (the menu, or the level of --play) first reaches
+// it: from then on the player can use it.
+void ReportGameSceneDrawn(std::chrono::steady_clock::time_point processStart) {
+  static EventToken drawn = 0;
+  drawn = FrameLoop::onFrameEnd().Add([processStart] {
+    if (!FrameLoop::LastFrameDrew() || SceneManager::ActiveSceneName() != "Game") return;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+    Log::Info("Game scene drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
+    FrameLoop::onFrameEnd().Remove(drawn);
   });
 }
 
@@ -170,6 +185,7 @@ int main(int argc, char** argv) {
   StartEngine(options, platform.get());
   LoadFirstScene(options);
   ReportFirstFrame(processStart);
+  ReportGameSceneDrawn(processStart);
 
   const int exitCode = RunGame(options, platform.get(), headless);
   Shutdown();

@@ -224,7 +224,10 @@ void Audio::Pump() {
   auto& s = State();
   if (!s.renderSamples || !s.context) return;
   auto now = Clock::now();
-  if (s.paused) {
+  // Nothing sounding: there is nothing to move along, and mixing silence
+  // would wake the processor on every idle frame.
+  const bool anyVoice = std::any_of(s.voices.begin(), s.voices.end(), [](const VoiceSlot& v) { return v.inUse; });
+  if (s.paused || !anyVoice) {
     s.lastPump = now;
     return;
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -25,6 +28,14 @@ namespace engine {
 namespace {
 
 constexpr double IDLE_RELEASE_SECONDS = 1.0;
+// The longest time step of a frame: after a stall, animations go on from
+// where they were instead of jumping.
+constexpr double MAX_STEP = 0.1;
+// An idle loop still looks in this often (Update code that polls a clock or
+// another thread's result).
+constexpr double IDLE_WAKE = 0.5;
+// Below MAX_STEP, with room for the frame's own work.
+constexpr double ROUTINE_WAKE = 0.09;
 
 // Logic-only runs: no window, no drawing, a clock that moves by the fixed step.
 class NullPlatform final : public Platform {
@@ -57,11 +68,14 @@ struct LoopState {
   Event<> frameEnd;
   bool redrawRequested = true;
   double awakeUntil = 0;
+  int64_t framesRun = 0;
   int64_t framesDrawn = 0;
   bool lastDrew = false;
   int idleFrames = 0;
   double idleSince = 0;
   bool idleMemoryReleased = false;
+  bool reportSleep = false;
+  double lastInput = -1, lastDraw = -1;
   std::vector<InputEvent> events;
 };
 LoopState& L() {
@@ -94,6 +108,7 @@ void FrameLoop::InitForTests() {
   s.drawPass = nullptr;
   s.inputHandler = nullptr;
   s.framesDrawn = 0;
+  s.framesRun = 0;
   Init(s.nullPlatform.get());
 }
 
@@ -118,7 +133,20 @@ void FrameLoop::KeepAwake(float seconds) {
   auto& s = L();
   s.awakeUntil = std::max(s.awakeUntil, Time::unscaledTimeAsDouble() + seconds);
 }
+int64_t FrameLoop::FramesRun() { return L().framesRun; }
 int64_t FrameLoop::FramesDrawn() { return L().framesDrawn; }
+void FrameLoop::SetReportSleep(bool on) { L().reportSleep = on; }
+
+namespace {
+void ReportFrames(const char* what, double now) {
+  auto& s = L();
+  char text[200];
+  std::snprintf(text, sizeof text, "Frames: %s at %.3f s; %lld run, %lld drawn; last input %.3f s, last drawn %.3f s",
+                what, now, static_cast<long long>(s.framesRun), static_cast<long long>(s.framesDrawn), s.lastInput,
+                s.lastDraw);
+  Log::Info(text);
+}
+}  // namespace
 bool FrameLoop::LastFrameDrew() { return L().lastDrew; }
 Platform* FrameLoop::GetPlatform() { return L().platform; }
 
@@ -133,7 +161,7 @@ void FrameLoop::RunFrame() {
     delta = s.fixedStep;
   } else {
     double now = platform.Now();
-    delta = s.started ? std::clamp(now - s.lastNow, 0.0, 0.1) : 0;
+    delta = s.started ? std::clamp(now - s.lastNow, 0.0, MAX_STEP) : 0;
     s.lastNow = now;
   }
   s.started = true;
@@ -176,11 +204,15 @@ void FrameLoop::RunFrame() {
     s.lastDrew = s.drawPass(platform.GetRenderer(), force);
     if (s.lastDrew) ++s.framesDrawn;
   }
+  ++s.framesRun;
+  if (!s.events.empty()) s.lastInput = platform.Now();
+  if (s.lastDrew) s.lastDraw = platform.Now();
   s.frameEnd.Raise();
 
-  // Pace, or sleep while idle.
-  bool busy = !s.events.empty() || s.lastDrew || RoutineScheduler::ActiveCount() > 0 ||
-              Time::unscaledTimeAsDouble() < s.awakeUntil;
+  // Pace, or sleep while idle. Routines that only wait for a time let the
+  // loop sleep until then instead of running every frame.
+  const double nextResume = RoutineScheduler::SecondsUntilNextResume();
+  bool busy = !s.events.empty() || s.lastDrew || nextResume <= 0 || Time::unscaledTimeAsDouble() < s.awakeUntil;
   s.idleFrames = busy ? 0 : s.idleFrames + 1;
   if (s.idleFrames == 1) s.idleSince = platform.Now();
   if (busy) s.idleMemoryReleased = false;
@@ -188,10 +220,11 @@ void FrameLoop::RunFrame() {
   if (platform.IsHeadless()) {
     platform.Sleep(s.fixedStep);
   } else if (s.idleFrames > 2) {
-    // A second without a change: give back the drawing caches, a mixer nobody
-    // hears and the heap's free pages, so a game left open holds little more
-    // than its pictures.
-    if (!s.idleMemoryReleased && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
+    if (s.idleFrames == 3 && s.reportSleep) ReportFrames("asleep", platform.Now());
+    // A second without a change and nothing due: give back the drawing caches,
+    // a mixer nobody hears and the heap's free pages, so a game left open
+    // holds little more than its pictures.
+    if (!s.idleMemoryReleased && std::isinf(nextResume) && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
       s.idleMemoryReleased = true;
       platform.GetRenderer().ReleaseIdleMemory();
       Audio::CloseIfUnheard();
@@ -199,7 +232,9 @@ void FrameLoop::RunFrame() {
       malloc_trim(0);
 #endif
     }
-    platform.WaitForEvent(0.5);
+    // A frame's time step is capped (MAX_STEP), so a sleep that a routine's
+    // wait ends must stay below it, or game time would fall behind.
+    platform.WaitForEvent(std::isinf(nextResume) ? IDLE_WAKE : std::min(nextResume, ROUTINE_WAKE));
   } else {
     double elapsed = platform.Now() - s.lastNow;
     if (elapsed < frameTime) platform.Sleep(frameTime - elapsed);
@@ -218,6 +253,7 @@ void FrameLoop::RunSeconds(float seconds) {
 
 int FrameLoop::Run() {
   while (!Application::QuitRequested()) RunFrame();
+  if (L().reportSleep && L().platform) ReportFrames("ended", L().platform->Now());
   Application::onQuit().Raise();
   return 0;
 }

@@ -50,7 +50,13 @@ class FrameLoop {
   static void RequestRedraw();
   // Keeps the loop from idling for this many seconds (animations driven by Update).
   static void KeepAwake(float seconds = 0.5f);
+  static int64_t FramesRun();
   static int64_t FramesDrawn();
+  // Logs a line each time the loop goes to sleep after a busy spell (frames
+  // run and drawn so far, when input last came and the screen last changed,
+  // on the platform's clock) and one when the loop ends: how long drawing
+  // goes on after input, and that an idle game runs no frames.
+  static void SetReportSleep(bool on);
   static bool LastFrameDrew();
   static Platform* GetPlatform();
 };

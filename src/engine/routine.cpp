@@ -1,6 +1,8 @@
 #include "engine/routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -199,6 +201,33 @@ size_t RoutineScheduler::ActiveCount() {
   for (auto& e : g_entries)
     if (e.handle) ++n;
   return n;
+}
+
+double RoutineScheduler::SecondsUntilNextResume() {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (auto& e : g_entries) {
+    if (!e.handle) continue;
+    const auto& p = e.handle.promise();
+    if (p.state->stopRequested) return 0;
+    switch (p.wait) {
+      case WaitKind::ScaledSeconds:
+        // Game time stands still at a time scale of 0; only a frame of game
+        // code can change that, and such a frame has its own reason to run.
+        if (Time::timeScale() > 0)
+          soonest = std::min(soonest, std::max(0.0, (p.waitUntilTime - Time::timeAsDouble()) / Time::timeScale()));
+        break;
+      case WaitKind::RealSeconds:
+        soonest = std::min(soonest, std::max(0.0, p.waitUntilTime - Time::unscaledTimeAsDouble()));
+        break;
+      case WaitKind::Routine:
+        // Goes on when its child ends, and a running child is an entry of its own.
+        if (!p.child || p.child->done) return 0;
+        break;
+      default:
+        return 0;
+    }
+  }
+  return soonest;
 }
 
 void RoutineScheduler::Clear() {

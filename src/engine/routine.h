@@ -242,6 +242,9 @@ class RoutineScheduler {
   static void Step(bool endOfFrame);
   static void StopAll(Component* owner);
   static size_t ActiveCount();
+  // Real seconds until some routine may go on: 0 when one waits for a frame
+  // or a condition (checked every frame), infinity when none is waiting.
+  static double SecondsUntilNextResume();
   static void Clear();
 };
 

@@ -290,7 +290,9 @@ double SdlPlatform::Now() const {
 }
 
 void SdlPlatform::WaitForEvent(double timeoutSeconds) {
-  int ms = static_cast<int>(std::clamp(timeoutSeconds, 0.0, 3600.0) * 1000.0);
+  // Rounded up: waking a hair before a routine's time would only run an
+  // empty frame and wait again.
+  int ms = static_cast<int>(std::ceil(std::clamp(timeoutSeconds, 0.0, 3600.0) * 1000.0));
   SDL_WaitEventTimeout(nullptr, ms);
 }
 
