@@ -13,7 +13,9 @@ alternation, it starts one program and measures:
                errs against the game)
   drag_ms      CPU over a 0.8 s drag across the board, and drag2_ms over the
                drag and the 2 s after it
-  stop_ms      the game's last drawn frame after the drag, from its last input
+  stop_ms      after the drag, from the game's last drawn frame to its loop
+               going to sleep (no more frames run); anim_ms from its last
+               input to its last drawn frame (what the drag set moving)
   idle_ms      CPU over 10 s with no input, idle_rss_mib / idle_own_mib
                the memory after it, and for the game idle_frames and
                idle_drawn: frames run and drawn in those 10 s
@@ -151,8 +153,9 @@ def run(cmd, name, board_a=None, board_b=None, env=None, log=None):
             c2 = cpu_ms(p.pid)
             r["drag_ms"], r["drag2_ms"] = c1 - c0, c2 - c0
             lines = frame_lines(log_text(log)) if log else []
-            if lines:
-                r["stop_ms"] = (float(lines[-1][5]) - float(lines[-1][4])) * 1000
+            if lines and lines[-1][0] == "asleep":
+                r["stop_ms"] = (float(lines[-1][1]) - float(lines[-1][5])) * 1000
+                r["anim_ms"] = (float(lines[-1][5]) - float(lines[-1][4])) * 1000
         time.sleep(1)
         before = frame_lines(log_text(log)) if log else []
         c3 = cpu_ms(p.pid)
@@ -176,7 +179,10 @@ def run(cmd, name, board_a=None, board_b=None, env=None, log=None):
     return r
 
 
-# A returning player: consent answered, tutorial skipped, the day's coins collected.
+# A returning player: consent answered, tutorial skipped, the day's coins
+# collected, and a Hard painting begun (a headless start picks the same one
+# every time; the window's --play hard goes on with it, so the drag down its
+# last column, which is all filled, is the same in every run).
 RETURNING = """wait 1
 tap @Canvas/Consent/Card/Accept
 wait 1.5
@@ -194,6 +200,10 @@ def returning_folder(game, where):
     with open(script, "w") as f:
         f.write(RETURNING)
     subprocess.run([game, "--headless", "--data-dir", folder, "--script", script], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(script, "w") as f:
+        f.write("wait 1\nquit\n")
+    subprocess.run([game, "--headless", "--data-dir", folder, "--script", script, "--play", "hard"], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.remove(os.path.join(folder, "nonogram.log"))
     return folder
@@ -233,8 +243,8 @@ def main():
                     results[k].append(f(d))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    keys = ["window_ms", "frame_ms", "ready_ms", "rss_mib", "own_mib", "drag_ms", "drag2_ms", "stop_ms", "idle_ms",
-            "idle_rss_mib", "idle_own_mib", "idle_frames", "idle_drawn"]
+    keys = ["window_ms", "frame_ms", "ready_ms", "rss_mib", "own_mib", "drag_ms", "drag2_ms", "stop_ms", "anim_ms",
+            "idle_ms", "idle_rss_mib", "idle_own_mib", "idle_frames", "idle_drawn"]
     print(f"{'figure':13}" + "".join(f"{k:>14}" for k in cases))
     for key in keys:
         row = f"{key:13}"

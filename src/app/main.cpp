@@ -106,6 +106,8 @@ void StartEngine(const AppOptions& options, Platform* platform) {
   // For the whole-process measurements in bench/process: when the loop sleeps.
   if (const char* report = std::getenv("NONOGRAM_FRAME_REPORT"); report && *report && *report != '0')
     FrameLoop::SetReportSleep(true);
+  if (const char* check = std::getenv("NONOGRAM_CHECK_PARTIAL_FRAMES"); check && *check && *check != '0')
+    UiDrawPass::SetCheckPartialFrames(true);
   PointerInput::Install();
   // Settings that live outside the scenes: frame rate, vibration strengths.
   SettingsLoader::Init();
@@ -188,6 +190,9 @@ int main(int argc, char** argv) {
   ReportGameSceneDrawn(processStart);
 
   const int exitCode = RunGame(options, platform.get(), headless);
+  if (const auto& stats = UiDrawPass::stats(); stats.checked > 0)
+    Log::Info("Partial frames checked: " + std::to_string(stats.checked) + ", differing: " +
+              std::to_string(stats.mismatched) + " (of " + std::to_string(stats.drawn) + " drawn)");
   Shutdown();
   return exitCode;
 }

@@ -53,7 +53,7 @@ class SdlRenderer final : public Renderer {
   // to the back buffer at EndFrame: the last frame stays, for partial frames
   // and ReadPixels. Without target support (or with the layer off) this
   // keeps a copy of each frame for ReadPixels instead (costly; screenshots).
-  // The layer is off unless asked for.
+  // Off unless asked for; the window backend asks for it on the GPU.
   void SetKeepFrameCopy(bool keep) { keepFrameCopy_ = keep; }
   void SetScreenLayer(bool on);
 

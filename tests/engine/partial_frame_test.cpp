@@ -1,5 +1,6 @@
 // Redrawing only what changed: the damaged area of two command lists, and a
-// partial frame over the kept last one giving the very pixels of a whole frame.
+// partial frame over the kept last one giving the very pixels of a whole frame
+// (the software renderer's kept surface, and the GL renderer's screen layer).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
 #include "engine/headless/headless_platform.h"
+#include "engine/sdl_renderer.h"
 #include "engine/renderer.h"
 #include "engine/ui/draw_list.h"
 
@@ -133,4 +137,81 @@ TEST(PartialFrameTest, NeedsAKeptFrameOfTheSameSize) {
   // A new size makes a new renderer: ask the platform again.
   EXPECT_FALSE(screen.GetRenderer().BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10)))
       << "a new size needs a whole frame";
+}
+
+// The GL renderer's screen layer: a partial frame over the layer gives the
+// pixels a whole frame gives, and a new window size starts over whole.
+// (Needs an OpenGL renderer: the offscreen driver's, or the display's.)
+class ScreenLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the GL driver leaks by the leak checker's count";
+#endif
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    started_ = true;
+    window_ = SDL_CreateWindow("layer", 0, 0, 160, 120, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) GTEST_SKIP() << SDL_GetError();
+    // By its index, whatever SDL_RENDER_DRIVER asks for.
+    for (int i = 0; i < SDL_GetNumRenderDrivers() && !sdl_; ++i) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "opengl") == 0)
+        sdl_ = SDL_CreateRenderer(window_, i, SDL_RENDERER_ACCELERATED);
+    }
+    if (!sdl_) GTEST_SKIP() << "no OpenGL renderer here";
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, false);
+    renderer_->SetScreenLayer(true);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::vector<Color32> Pixels() { return renderer_->ReadPixels()->Pixels32(); }
+  bool started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<SdlRenderer> renderer_;
+};
+
+TEST_F(ScreenLayerTest, PartialFramesOverTheLayerGiveTheWholeFramesPixels) {
+  Scene scene;
+  const std::vector<std::vector<int>> steps = {{}, {9}, {9, 10}, {10}, {0, 47}, {47}, {}, {20}};
+  DrawList last = scene.Build(steps[0]);
+  DrawWhole(*renderer_, last);
+  int partialFrames = 0;
+  for (size_t i = 1; i < steps.size(); ++i) {
+    const DrawList next = scene.Build(steps[i]);
+    const Rect damage = next.DamageSince(last);
+    last = next;
+    if (damage.width <= 0) continue;  // a change hidden under the clip
+    ASSERT_TRUE(renderer_->BeginPartialFrame(Color::Hex(0x334455), damage)) << "step " << i;
+    next.Execute(*renderer_, damage);
+    renderer_->EndFrame();
+    ++partialFrames;
+    const std::vector<Color32> partial = Pixels();
+    DrawWhole(*renderer_, next);
+    ASSERT_EQ(partial, Pixels()) << "step " << i;
+  }
+  EXPECT_EQ(partialFrames, 6);
+}
+
+TEST_F(ScreenLayerTest, ANewWindowSizeNeedsAWholeFrame) {
+  Scene scene;
+  DrawWhole(*renderer_, scene.Build({}));
+  ASSERT_TRUE(renderer_->BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10)));
+  renderer_->EndFrame();
+  SDL_SetWindowSize(window_, 120, 160);
+  SDL_PumpEvents();
+  if (renderer_->OutputSize() == Vector2Int{160, 120}) GTEST_SKIP() << "the window kept its size";
+  EXPECT_FALSE(renderer_->BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10)));
+  DrawWhole(*renderer_, scene.Build({3}, Rect(100, 100, 15, 50)));
+  const auto shot = renderer_->ReadPixels();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 120);
+  EXPECT_EQ(shot->height(), 160);
+  EXPECT_TRUE(renderer_->BeginPartialFrame(Color::Black(), Rect(0, 0, 10, 10))) << "kept again at the new size";
+  renderer_->EndFrame();
 }

@@ -1,10 +1,13 @@
 #include "engine/ui/ui_draw_pass.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/frame_loop.h"
+#include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/graphic.h"
@@ -24,6 +27,7 @@ struct PassState {
   std::vector<int> order;
   UiDrawPass::Stats stats;
   bool partialRedraw = true;
+  bool checkPartial = false;
 };
 
 // Past this share of the screen a whole frame costs about the same and
@@ -39,6 +43,7 @@ void UiDrawPass::Install() { FrameLoop::SetDrawPass(&UiDrawPass::Run); }
 
 void UiDrawPass::SetClearColor(Color color) { P().clear = color; }
 void UiDrawPass::SetPartialRedraw(bool on) { P().partialRedraw = on; }
+void UiDrawPass::SetCheckPartialFrames(bool on) { P().checkPartial = on; }
 Color UiDrawPass::ClearColor() { return P().clear; }
 const UiDrawPass::Stats& UiDrawPass::stats() { return P().stats; }
 const DrawList& UiDrawPass::LastDrawn() { return P().previous; }
@@ -52,6 +57,34 @@ void UiDrawPass::Reset() {
 }
 
 namespace {
+// The partial frame just presented against the same list drawn whole.
+void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear) {
+  auto& s = P();
+  const std::shared_ptr<Texture> partial = renderer.ReadPixels();
+  renderer.BeginFrame(clear);
+  list.Execute(renderer);
+  const std::shared_ptr<Texture> whole = renderer.ReadPixels();
+  renderer.EndFrame();
+  if (!partial || !whole) return;
+  ++s.stats.checked;
+  if (partial->width() == whole->width() && partial->height() == whole->height() &&
+      partial->Pixels32() == whole->Pixels32())
+    return;
+  ++s.stats.mismatched;
+  std::string where = "another size";
+  if (partial->width() == whole->width() && partial->height() == whole->height()) {
+    const auto& a = partial->Pixels32();
+    const auto& b = whole->Pixels32();
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) {
+        where = "(" + std::to_string(i % static_cast<size_t>(whole->width())) + ", " +
+                std::to_string(i / static_cast<size_t>(whole->width())) + ")";
+        break;
+      }
+  }
+  Log::Warning("Partial frame differs from a whole frame at " + where);
+}
+
 void BuildList() {
   auto& s = P();
   UiTree::Collect(s.batches, s.order);
@@ -111,12 +144,14 @@ bool UiDrawPass::Run(Renderer& renderer, bool force) {
     ++s.stats.partial;
     const Vector2Int size = renderer.OutputSize();
     s.stats.lastAreaShare = area.width * area.height / std::max(1.0, static_cast<double>(size.x) * size.y);
+    renderer.EndFrame();
+    if (s.checkPartial) CheckPartialFrame(renderer, s.current, s.clear);
   } else {
     renderer.BeginFrame(s.clear);
     s.current.Execute(renderer);
     s.stats.lastAreaShare = 1;
+    renderer.EndFrame();
   }
-  renderer.EndFrame();
   std::swap(s.current, s.previous);
   s.havePrevious = true;
   s.lastClear = s.clear;

@@ -31,12 +31,18 @@ class UiDrawPass {
   // that changed, on backends that keep the last frame. Off: every change
   // redraws the whole screen.
   static void SetPartialRedraw(bool on);
+  // Checking (costly, for whole-process checks): every partial frame is
+  // drawn again whole and the two are compared; a difference is logged as
+  // "Partial frame differs" with the first differing pixel.
+  static void SetCheckPartialFrames(bool on);
 
   struct Stats {
     int64_t passes = 0;
     int64_t drawn = 0;
     int64_t skipped = 0;
     int64_t partial = 0;        // of the drawn passes, those that redrew only an area
+    int64_t checked = 0;        // partial frames compared with a whole one (checking on)
+    int64_t mismatched = 0;     // of those, the ones that differed
     double lastAreaShare = 0;   // share of the screen redrawn by the last drawn pass (1: all)
     size_t commands = 0;  // of the last built list
     size_t items = 0;     // graphics walked in the last pass
