@@ -46,8 +46,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // once the game has not written for this long.
   static constexpr int RESTING_PAUSE_MS = 250;
   // Without such a pause for this many pages the checkpointer stops holding
-  // the log back and the game's next commit restarts it, as SQLite does by
-  // itself, so that the log cannot grow without end.
+  // the log back: a checkpoint that holds the game's writes copies it whole
+  // and the game's next commit restarts it (a wait), so that the log cannot
+  // grow without end.
   static constexpr int FORCE_RESTART_PAGES = 8 * CHECKPOINT_PAGES;
 
   enum class OpenResult {
