@@ -227,6 +227,15 @@ void Resources::UnloadUnusedAssets() {
   std::erase_if(s.clips, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
+Resources::CacheFigures Resources::TextureCacheFigures() {
+  CacheFigures figures;
+  for (const auto& [name, texture] : State().textures) {
+    ++figures.textures;
+    figures.pixelBytes += texture->MemoryBytes();
+  }
+  return figures;
+}
+
 void Resources::ClearCache() {
   State().textures.clear();
   State().clips.clear();

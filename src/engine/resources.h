@@ -62,6 +62,11 @@ class Resources {
   static void UnloadUnusedAssets();
   // Forgets every cached asset (holders keep theirs).
   static void ClearCache();
+  struct CacheFigures {
+    size_t textures = 0;
+    size_t pixelBytes = 0;  // pixels the cached pictures hold now
+  };
+  static CacheFigures TextureCacheFigures();
 
   // Files outside the assets folder (downloads, screenshots, tools).
   static TexturePtr LoadPngFile(const std::string& path);

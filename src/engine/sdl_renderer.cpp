@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/heap.h"
 #include "engine/pixel_blend.h"
 #include "engine/pixel_scaler.h"
 #include "engine/render_texture.h"
@@ -211,6 +212,26 @@ void SdlRenderer::EndFrame() {
   stats_.prescaledCopies = variants_.size();
 }
 
+namespace {
+constexpr size_t KEPT_UPLOAD_PIXELS = 512 * 512;
+// Sweeps (one every 60 frames) a picture goes undrawn before the software
+// renderer lets it give back its pixels: ten seconds at 60 frames a second,
+// past the 300 frames its uploaded copy is kept.
+constexpr uint64_t PIXEL_IDLE_SWEEPS = 10;
+constexpr size_t TRIM_AFTER_BYTES = 4u << 20;
+}  // namespace
+
+SdlRenderer::CacheFigures SdlRenderer::HeldFigures() const {
+  CacheFigures figures;
+  for (const auto& [key, entry] : cache_) {
+    if (!entry.texture) continue;
+    ++figures.textures;
+    figures.textureBytes += static_cast<size_t>(entry.width) * entry.height * 4;
+  }
+  figures.prescaledBytes = variantPixels_ * 4;
+  return figures;
+}
+
 void SdlRenderer::EvictUnused() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.lastUsedFrame > cacheFrames_) {
@@ -220,11 +241,19 @@ void SdlRenderer::EvictUnused() {
       ++it;
     }
   }
+  // The software renderer scales from a picture's own pixels, so it keeps
+  // them while it draws the picture; once it has not for a while, a picture
+  // that can make them again gives them back (the GPU path does so at upload).
+  // Big pictures' pixels leave holes in the C heap when they go; those pages
+  // go back to the system too (a trim costs a millisecond or two, so only
+  // after megabytes).
+  if (!software_) return;
+  releasedSinceTrim_ += Texture::ReleaseIdlePixels(PIXEL_IDLE_SWEEPS);
+  if (releasedSinceTrim_ >= TRIM_AFTER_BYTES) {
+    ReturnFreeHeap();
+    releasedSinceTrim_ = 0;
+  }
 }
-
-namespace {
-constexpr size_t KEPT_UPLOAD_PIXELS = 512 * 512;
-}  // namespace
 
 SdlRenderer::CachedTexture* SdlRenderer::Upload(const Texture& texture) {
   if (texture.Empty()) return nullptr;
@@ -472,6 +501,7 @@ bool SdlRenderer::FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint
 
 void SdlRenderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) {
   if (ClippedAway() || tint.a <= 0.f) return;
+  texture.MarkUsed();
   if (software_ && prescale_ && DrawPrescaled(texture, src, dst, tint)) return;
   CachedTexture* cached = Upload(texture);
   if (!cached) return;

@@ -83,6 +83,13 @@ class SdlRenderer final : public Renderer {
     size_t prescaledCopies = 0;
   };
   const Stats& FrameStats() const { return stats_; }
+  // What the caches hold now (counted on the call; for memory reports).
+  struct CacheFigures {
+    size_t textures = 0;
+    size_t textureBytes = 0;    // uploaded copies, 4 bytes a pixel
+    size_t prescaledBytes = 0;  // ready-made scaled copies
+  };
+  CacheFigures HeldFigures() const;
 
   bool WantsExactRedraw() const override { return approximate_; }
 
@@ -198,6 +205,7 @@ class SdlRenderer final : public Renderer {
   std::vector<uint32_t> resampleRow_;
   bool approximate_ = false;  // this frame drew a moving picture from a copy at another size
   size_t variantPixels_ = 0;
+  size_t releasedSinceTrim_ = 0;  // pixel bytes pictures gave back since the heap was last trimmed
 
   SDL_Surface* screenSurface_ = nullptr;
   bool directOver_ = false, directFaded_ = false, directFill_ = false;

@@ -4,10 +4,56 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/log.h"
 
 namespace engine {
+
+namespace {
+
+// Ticks of ReleaseIdlePixels.
+std::atomic<uint64_t> useClock{0};
+
+struct ReleasableList {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<const Texture>> pictures;
+};
+
+ReleasableList& Releasable() {
+  static ReleasableList list;
+  return list;
+}
+
+}  // namespace
+
+uint64_t Texture::UseClock() { return useClock.load(std::memory_order_relaxed); }
+
+void Texture::ListAsReleasable() {
+  if (listed_.on) return;
+  std::weak_ptr<const Texture> self = weak_from_this();
+  if (self.expired()) return;  // not held by a shared pointer: only ReleasePixels by hand
+  listed_.on = true;
+  ReleasableList& list = Releasable();
+  std::lock_guard lock(list.mutex);
+  list.pictures.push_back(std::move(self));
+}
+
+size_t Texture::ReleaseIdlePixels(uint64_t idleTicks) {
+  const uint64_t now = useClock.fetch_add(1, std::memory_order_relaxed) + 1;
+  ReleasableList& list = Releasable();
+  std::lock_guard lock(list.mutex);
+  size_t released = 0;
+  std::erase_if(list.pictures, [&](const std::weak_ptr<const Texture>& entry) {
+    std::shared_ptr<const Texture> picture = entry.lock();
+    if (!picture) return true;
+    if (now - picture->lastUse_ <= idleTicks) return false;
+    const size_t bytes = picture->MemoryBytes();
+    if (picture->ReleasePixels()) released += bytes;
+    return false;
+  });
+  return released;
+}
 
 uint64_t Texture::NextVersion() {
   static std::atomic<uint64_t> counter{0};
@@ -22,12 +68,17 @@ std::shared_ptr<Texture> Texture::OnFirstUse(int width, int height, PixelSource 
   auto tex = std::make_shared<Texture>();
   tex->width_ = std::max(0, width);
   tex->height_ = std::max(0, height);
-  if (source && !tex->Empty()) tex->source_ = std::make_shared<const PixelSource>(std::move(source));
+  if (source && !tex->Empty()) {
+    tex->source_ = std::make_shared<const PixelSource>(std::move(source));
+    tex->ListAsReleasable();
+  }
   return tex;
 }
 
 void Texture::SetPixelSource(PixelSource source) {
-  if (source && !Empty()) source_ = std::make_shared<const PixelSource>(std::move(source));
+  if (!source || Empty()) return;
+  source_ = std::make_shared<const PixelSource>(std::move(source));
+  ListAsReleasable();
 }
 
 void Texture::MakePixels() const {
@@ -38,6 +89,7 @@ void Texture::MakePixels() const {
     made.assign(count, Color32{});
   }
   pixels_ = std::move(made);
+  MarkUsed();
 }
 
 bool Texture::ReleasePixels() const {

@@ -16,7 +16,7 @@ namespace engine {
 
 enum class FilterMode { Point, Bilinear };
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture() = default;
   Texture(int width, int height, Color fill = Color::Clear());
@@ -38,6 +38,17 @@ class Texture {
   // next used. False for any other texture.
   // Const: the picture stays the same, only where its pixels live changes.
   bool ReleasePixels() const;
+
+  // Pictures that can make their pixels again are listed (weakly), so that a
+  // renderer which keeps its own copy of what it draws can give back the
+  // pixels of those it has not drawn for a while: a long session then holds
+  // the pixels of what it shows, not of everything it ever showed.
+  // Marks the picture as used now (a renderer calls it at every draw; made
+  // pixels count as a use too).
+  void MarkUsed() const { lastUse_ = UseClock(); }
+  // Advances the use clock by one tick and gives back the pixels of listed
+  // pictures not used in the last `idleTicks` ticks. Returns the bytes given back.
+  static size_t ReleaseIdlePixels(uint64_t idleTicks);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -95,7 +106,18 @@ class Texture {
     return pixels_;
   }
   void MakePixels() const;
+  // Puts a picture with a source on the list ReleaseIdlePixels walks.
+  void ListAsReleasable();
+  static uint64_t UseClock();
   static uint64_t NextVersion();
+  mutable uint64_t lastUse_ = UseClock();
+  // Whether this object is on the list; a copy is a new object, not listed.
+  struct Listed {
+    bool on = false;
+    Listed() = default;
+    Listed(const Listed&) {}
+    Listed& operator=(const Listed&) { return *this; }
+  } listed_;
   uint64_t version_ = NextVersion();
 };
 

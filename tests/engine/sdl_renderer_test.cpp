@@ -434,3 +434,48 @@ TEST(SdlRendererScreenSurfaceTest, AMovingPictureIsDrawnFromItsCopyThenExactlyOn
   draw(r, 300);
   EXPECT_FALSE(r.WantsExactRedraw()) << "a jump, not a motion: drawn exactly";
 }
+
+TEST_F(SdlRendererTest, PicturesLeftUndrawnGiveBackTheirPixelsAndDrawTheSameAgain) {
+  // Pictures that can make their pixels again (decoded on use, as asset and
+  // pack pictures are) and one whose pixels were written and cannot.
+  int made = 0;
+  auto pattern = [&made] {
+    ++made;
+    std::vector<Color32> pixels(6 * 6);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = Color32{static_cast<uint8_t>(40 * (i % 6)), static_cast<uint8_t>(40 * (i / 6)), 200, 255};
+    return pixels;
+  };
+  auto shown = Texture::OnFirstUse(6, 6, pattern);
+  auto left = Texture::OnFirstUse(6, 6, pattern);
+  auto written = Texture::OnFirstUse(6, 6, pattern);
+  written->SetPixel(0, 0, Color(1, 0, 0));
+  auto frame = [&](bool drawLeft) {
+    r.BeginFrame(Color::Black());
+    r.DrawTexture(*shown, Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color::White());
+    if (drawLeft) {
+      r.DrawTexture(*left, Rect(0, 0, 6, 6), Rect(20, 0, 6, 6), Color::White());     // as it is
+      r.DrawTexture(*left, Rect(0, 0, 6, 6), Rect(30, 0, 18, 18), Color(1, 0.5f, 1));  // scaled and tinted
+      r.DrawTexture(*written, Rect(0, 0, 6, 6), Rect(50, 0, 6, 6), Color::White());
+    }
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  auto before = frame(true);
+  frame(true);  // the scaled draw repeats: served by a ready-made copy
+  EXPECT_EQ(made, 3);
+  // Ten seconds of frames without `left` and `written`: both fall out of the
+  // renderer's caches, and `left` gives its pixels back; `shown` and the
+  // written picture keep theirs.
+  for (int i = 0; i < 12 * 60; ++i) frame(false);
+  EXPECT_FALSE(shown->PixelsPending());
+  EXPECT_TRUE(left->PixelsPending());
+  EXPECT_FALSE(written->PixelsPending());
+  EXPECT_EQ(written->GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(made, 3);
+  // Drawn again, `left` makes its pixels once more and the frame is the same.
+  frame(true);
+  auto after = frame(true);
+  EXPECT_EQ(made, 4);
+  EXPECT_EQ(before->Pixels32(), after->Pixels32());
+}

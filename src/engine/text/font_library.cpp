@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/log.h"
 
@@ -11,7 +13,37 @@ namespace engine {
 
 namespace {
 
-constexpr size_t MAX_OPEN_FONTS = 48;
+uint32_t Big32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The number of glyphs of a face (its 'maxp' table), 0 when the file does
+// not say. What FreeType and HarfBuzz keep for an open face grows with it.
+int GlyphCount(const std::string& path, int index) {
+  std::ifstream in(path, std::ios::binary);
+  auto read = [&in](uint32_t at, unsigned char* out, size_t n) {
+    in.seekg(at);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+  };
+  unsigned char b[16];
+  if (!read(0, b, 12)) return 0;
+  uint32_t face = 0;
+  if (std::memcmp(b, "ttcf", 4) == 0) {
+    if (index < 0 || static_cast<uint32_t>(index) >= Big32(b + 8) || !read(12 + 4 * static_cast<uint32_t>(index), b, 4))
+      return 0;
+    face = Big32(b);
+    if (!read(face, b, 12)) return 0;
+  }
+  const int tables = (b[4] << 8) | b[5];
+  for (int i = 0; i < tables; ++i) {
+    if (!read(face + 12 + 16 * static_cast<uint32_t>(i), b, 16)) return 0;
+    if (std::memcmp(b, "maxp", 4) != 0) continue;
+    unsigned char maxp[6];
+    if (!read(Big32(b + 8), maxp, 6)) return 0;
+    return (maxp[4] << 8) | maxp[5];
+  }
+  return 0;
+}
 
 const char* NotoBase(TextScript s) {
   switch (s) {
@@ -54,6 +86,7 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
   for (auto& [key, f] : open_) TTF_CloseFont(f.font);
   open_.clear();
+  openBytes_ = 0;
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -151,21 +184,37 @@ _TTF_Font* FontLibrary::Open(const FontFaceSet& faces, int pixelSize, bool bold,
       continue;
     }
     if (c.synth) TTF_SetFontStyle(font, c.synth);
-    open_[key] = OpenFont{font, ++useClock_};
+    const size_t bytes = FaceBytes(*c.face);
+    open_[key] = OpenFont{font, ++useClock_, bytes};
+    openBytes_ += bytes;
     return font;
   }
   return nullptr;
 }
 
+size_t FontLibrary::FaceBytes(const FontFace& face) {
+  auto key = std::make_pair(face.path, face.index);
+  if (auto it = faceBytes_.find(key); it != faceBytes_.end()) return it->second;
+  // Measured with the heap's own figures: a face of a CJK collection (65535
+  // glyphs) takes about 2.7 MB, Noto Sans (3317 glyphs) about 0.2 MB.
+  const size_t bytes = 48 * 1024 + 40 * static_cast<size_t>(GlyphCount(face.path, face.index));
+  faceBytes_.emplace(std::move(key), bytes);
+  return bytes;
+}
+
 void FontLibrary::Trim() {
-  if (open_.size() <= MAX_OPEN_FONTS) return;
+  if (open_.size() <= MAX_OPEN_FONTS && openBytes_ <= budget_) return;
+  // Well below both bounds, so that trimming (which makes every measurement
+  // keyed by font handles stale) is rare.
+  const size_t keepCount = MAX_OPEN_FONTS / 2, keepBytes = budget_ / 4 * 3;
   std::vector<std::pair<uint64_t, std::tuple<std::string, int, int, int>>> byAge;
   for (auto& [key, f] : open_) byAge.emplace_back(f.lastUse, key);
   std::sort(byAge.begin(), byAge.end());
-  size_t drop = open_.size() - MAX_OPEN_FONTS / 2;
-  for (size_t i = 0; i < drop; ++i) {
-    auto it = open_.find(byAge[i].second);
+  for (const auto& [age, key] : byAge) {
+    if (open_.size() <= keepCount && openBytes_ <= keepBytes) break;
+    auto it = open_.find(key);
     TTF_CloseFont(it->second.font);
+    openBytes_ -= it->second.bytes;
     open_.erase(it);
   }
   ++generation_;

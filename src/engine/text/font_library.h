@@ -62,9 +62,16 @@ class FontLibrary {
   // An open font at a pixel size and weight; nullptr (logged once) when none
   // of the files opens. Valid until the next Trim().
   _TTF_Font* Open(const FontFaceSet& faces, int pixelSize, bool bold, bool italic);
-  // Closes fonts unused for a while beyond the budget; call between layouts.
+  // Closes the fonts used longest ago once more than MAX_OPEN_FONTS are open
+  // or they hold more than the byte budget; call between layouts.
   void Trim();
   size_t OpenCount() const { return open_.size(); }
+  // About what the open fonts hold: a face of a CJK collection megabytes, a
+  // Latin one a tenth of one (estimated from the face's glyph count).
+  size_t OpenBytes() const { return openBytes_; }
+  void SetOpenBytesBudget(size_t bytes) { budget_ = bytes; }
+  static constexpr size_t MAX_OPEN_FONTS = 48;
+  static constexpr size_t OPEN_BYTES_BUDGET = 12u << 20;
   // Bumped whenever fonts are closed: measurements keyed by font handles are stale.
   uint64_t Generation() const { return generation_; }
 
@@ -82,10 +89,16 @@ class FontLibrary {
   struct OpenFont {
     _TTF_Font* font = nullptr;
     uint64_t lastUse = 0;
+    size_t bytes = 0;
   };
+  // About what an open face holds (from its glyph count; known per file and face).
+  size_t FaceBytes(const FontFace& face);
   // (path, face index, pixel size, synthetic style bits)
   std::map<std::tuple<std::string, int, int, int>, OpenFont> open_;
   std::map<std::string, bool> failed_;  // paths that did not open (logged once)
+  std::map<std::pair<std::string, int>, size_t> faceBytes_;
+  size_t openBytes_ = 0;
+  size_t budget_ = OPEN_BYTES_BUDGET;
   uint64_t useClock_ = 0;
   uint64_t generation_ = 0;
   bool ttfStarted_ = false;

@@ -666,6 +666,9 @@ struct TextRenderer::Impl {
     }
     stats.cachedImages = lru.size();
     stats.cachedBytes = bytes;
+    stats.cachedPixelBytes = 0;
+    for (const CacheEntry& e : lru)
+      if (e.image->texture) stats.cachedPixelBytes += e.image->texture->MemoryBytes();
   }
 };
 
@@ -694,6 +697,7 @@ void TextRenderer::ClearCache() {
   impl_->measured.clear();
   impl_->stats.cachedImages = 0;
   impl_->stats.cachedBytes = 0;
+  impl_->stats.cachedPixelBytes = 0;
 }
 
 TextImagePtr TextRenderer::Render(const TextStyle& style, std::string_view text, float maxWidth, float maxHeight) {

@@ -64,7 +64,8 @@ class TextRenderer {
     uint64_t rendered = 0;  // pictures drawn
     uint64_t cacheHits = 0;
     size_t cachedImages = 0;
-    size_t cachedBytes = 0;
+    size_t cachedBytes = 0;       // as the budget counts them
+    size_t cachedPixelBytes = 0;  // what their pictures hold
   };
   const Stats& GetStats() const;
 

@@ -322,6 +322,57 @@ TEST(TextRendererTest, CachesPicturesAndKeepsAlphaOutOfThem) {
   EXPECT_EQ(text.GetStats().cachedImages, 0u);
 }
 
+TEST(TextRendererTest, OpenFontsStayWithinTheirBudgetClosingTheLeastRecentlyUsed) {
+  FontLibrary fonts;
+  fonts.SetSearchDirectories({std::string(NONOGRAM_SOURCE_DIR) + "/assets/Fonts"});
+  ASSERT_TRUE(fonts.Available());
+  const FontFaceSet& latin = fonts.Fallback();
+  ASSERT_TRUE(fonts.Open(latin, 10, false, false));
+  // Noto Sans has 3317 glyphs: about 0.2 MB open.
+  const size_t one = fonts.OpenBytes();
+  EXPECT_GT(one, 100u * 1024);
+  EXPECT_LT(one, 400u * 1024);
+  fonts.SetOpenBytesBudget(4 * one);
+  for (int size = 11; size <= 14; ++size) fonts.Open(latin, size, false, false);
+  fonts.Open(latin, 10, false, false);  // used again: now the most recent
+  EXPECT_EQ(fonts.OpenCount(), 5u);
+  const uint64_t generation = fonts.Generation();
+  fonts.Trim();
+  // Down to three quarters of the budget, the least recently used first:
+  // sizes 11 and 12 go, 10, 13 and 14 stay (opening them again opens nothing).
+  EXPECT_EQ(fonts.OpenCount(), 3u);
+  EXPECT_EQ(fonts.OpenBytes(), 3 * one);
+  EXPECT_NE(fonts.Generation(), generation);
+  for (int size : {10, 13, 14}) fonts.Open(latin, size, false, false);
+  EXPECT_EQ(fonts.OpenCount(), 3u);
+  fonts.Open(latin, 11, false, false);
+  EXPECT_EQ(fonts.OpenCount(), 4u);
+  // Within the budget nothing closes.
+  fonts.Trim();
+  EXPECT_EQ(fonts.OpenCount(), 4u);
+}
+
+TEST(TextRendererTest, ACjkFaceCountsForItsSixtyFiveThousandGlyphs) {
+  if (!HaveNoto(TextScript::Han)) GTEST_SKIP() << "no Noto Sans CJK";
+  FontLibrary fonts;
+  ASSERT_TRUE(fonts.Open(fonts.NotoFaces(TextScript::Han), 20, false, false));
+  EXPECT_GT(fonts.OpenBytes(), 2u << 20);
+  EXPECT_LT(fonts.OpenBytes(), 4u << 20);
+  // Text drawn after the fonts were trimmed is drawn the same.
+  TextRenderer text;
+  TextStyle ja = Style(40);
+  ja.language = "ja";
+  auto first = text.Render(ja, "直す");
+  text.Fonts().SetOpenBytesBudget(0);
+  text.Fonts().Trim();
+  EXPECT_EQ(text.Fonts().OpenCount(), 0u);
+  text.ClearCache();
+  auto again = text.Render(ja, "直す");
+  ASSERT_TRUE(first->texture && again->texture);
+  EXPECT_NE(first->texture, again->texture);
+  EXPECT_TRUE(SamePixels(*first->texture, *again->texture));
+}
+
 TEST(TextRendererTest, LanguagePicksTheCjkGlyphForms) {
   if (!HaveNoto(TextScript::Han)) GTEST_SKIP() << "no Noto Sans CJK";
   TextRenderer text;
