@@ -9,7 +9,10 @@ process's resident memory (VmRSS) every few seconds, and checks at the end:
   - the game exited by itself with status 0;
   - no AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report;
   - for runs of two minutes or more: RSS at the end is within 5 % of RSS after
-    the first minute (memory stays flat).
+    the first minute (memory stays flat). Both are read on the menu, idle, as
+    the game logs them ("monkey memory settled"): the first minute is one timed
+    monkey, the rest a second one, each ending so. The RSS sampled from outside
+    (whatever screen was showing) is printed beside it.
 
     # the long form: 30 minutes under ASan/UBSan
     tools/soak.py build/asan/nonogram --minutes 30 --seed 1
@@ -60,7 +63,14 @@ def main():
         if args.actions is not None:
             f.write('monkey %d %d\nquit\n' % (args.seed, args.actions))
         else:
-            f.write('monkey %d 1000000000 %d\nquit\n' % (args.seed, int(args.minutes * 60)))
+            # A timed monkey ends on the menu, idle, and logs what the game
+            # holds then ("settled"): one after the first minute, one at the end.
+            total = int(args.minutes * 60)
+            if total > 60:
+                f.write('monkey %d 1000000000 60\n' % args.seed)
+                f.write('monkey %d 1000000000 %d\nquit\n' % (args.seed + 1, total - 60))
+            else:
+                f.write('monkey %d 1000000000 %d\nquit\n' % (args.seed, total))
     env = dict(os.environ)
     env.setdefault('ASAN_OPTIONS', 'detect_leaks=1:abort_on_error=0')
     env.setdefault('UBSAN_OPTIONS', 'print_stacktrace=1')
@@ -83,7 +93,9 @@ def main():
     with open(output, 'rb') as f:
         text = f.read().decode('utf-8', 'replace')
     reports = [l for l in text.splitlines() if REPORT.search(l)]
-    done = re.findall(r'monkey: done after (\d+) actions', text)
+    done = [int(n) for n in re.findall(r'monkey: done after (\d+) actions', text)]
+    settled = [(float(m.group(1)), float(m.group(2)), m.group(0))
+               for m in re.finditer(r'monkey memory settled: rss ([\d.]+) MB, heap ([\d.]+).*', text)]
 
     failures = []
     if p.returncode != 0:
@@ -93,7 +105,7 @@ def main():
     if not done:
         failures.append('the monkey never finished')
     print('soak: seed %d, %s actions in %.0f s (%s), status %s, %d sanitizer reports' %
-          (args.seed, done[0] if done else '?', seconds, os.path.basename(args.binary), p.returncode, len(reports)))
+          (args.seed, sum(done) if done else '?', seconds, os.path.basename(args.binary), p.returncode, len(reports)))
     if samples:
         # Every minute's sample (the one nearest), then the last.
         marks, shown = [], set()
@@ -108,11 +120,25 @@ def main():
         after_minute = [s for s in samples if s[0] >= 60]
         if seconds >= 120 and after_minute:
             first, last = after_minute[0][1], samples[-1][1]
-            growth = (last - first) / first * 100
-            print('  RSS at the end %.1f MB, after the first minute %.1f MB: %+.1f %%' %
-                  (last / 1024, first / 1024, growth))
-            if growth > 5:
-                failures.append('memory grew %.1f %% after the first minute' % growth)
+            print('  sampled RSS at the end %.1f MB, after the first minute %.1f MB: %+.1f %% (whatever was on screen)' %
+                  (last / 1024, first / 1024, (last - first) / first * 100))
+    # The check: RSS on the idle menu after the first minute and at the end.
+    if len(settled) >= 2:
+        (first, first_heap, _), (last, last_heap, _) = settled[0], settled[-1]
+        growth = (last - first) / first * 100
+        print('  settled RSS at the end %.1f MB, after the first minute %.1f MB: %+.1f %%; heap in use %.1f -> %.1f MB (%+.1f %%)' %
+              (last, first, growth, first_heap, last_heap, (last_heap - first_heap) / first_heap * 100))
+        if growth > 5:
+            failures.append('memory grew %.1f %% after the first minute' % growth)
+    elif args.minutes is not None and args.minutes >= 2:
+        failures.append('no settled memory figures in the output')
+    # The game's own account (the monkey logs it every half minute and at the
+    # end): which cache holds what.
+    memory = [(int(m.group(1)), m.group(2)) for m in re.finditer(r'monkey memory at (\d+) s: (.*)', text)]
+    for at, line in memory:
+        print('  at %4d s: %s' % (at, line))
+    for _, _, line in settled:
+        print('  ' + line)
     for line in reports[:20]:
         print('  ' + line)
     if failures:

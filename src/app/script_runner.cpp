@@ -8,6 +8,7 @@
 
 #include "engine/frame_loop.h"
 #include "engine/log.h"
+#include "engine/memory_report.h"
 #include "engine/node.h"
 #include "engine/reference_screen.h"
 #include "engine/renderer.h"
@@ -233,6 +234,12 @@ ScriptRunner::Outcome ScriptRunner::Quit(const std::string&) {
 
 // --- the monkey: seeded random play, for soaks -------------------------------
 
+namespace {
+constexpr double MEMORY_REPORT_SECONDS = 30;
+// Past the ten seconds after which the renderer lets undrawn pictures go.
+constexpr float MONKEY_SETTLE_SECONDS = 12;
+}  // namespace
+
 ScriptRunner::Outcome ScriptRunner::Monkey(const std::string& args) {
   std::istringstream in(args);
   unsigned long long seed = 0;
@@ -250,11 +257,36 @@ ScriptRunner::Outcome ScriptRunner::Monkey(const std::string& args) {
   std::mt19937_64 rng(seed);
   const auto begin = std::chrono::steady_clock::now();
   long long step = 0;
+  // What the game holds, every half minute of real time and at the end: a
+  // soak tells a leak from a cache filling up by these lines.
+  double nextReport = MEMORY_REPORT_SECONDS;
+  auto reportMemory = [&](double at) {
+    Log::Info("monkey memory at " + std::to_string(static_cast<int>(at)) + " s: " + FormatMemory(MeasureMemory()));
+  };
   for (; step < count && !quit_; ++step) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (seconds > 0 && elapsed >= seconds) break;
+    if (elapsed >= nextReport) {
+      reportMemory(elapsed);
+      nextReport += MEMORY_REPORT_SECONDS;
+    }
     MonkeyStep(rng, step);
     if ((step + 1) % 500 == 0) Log::Info("monkey: " + std::to_string(step + 1) + " actions, scene " + SceneManager::ActiveSceneName());
+  }
+  reportMemory(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  if (seconds > 0 && !quit_) {
+    // A soak compares what the game holds after the first minute with what
+    // it holds at the end; measured at any moment, that depends on the screen
+    // in view (a gallery shows megabytes of paintings). So a timed run ends
+    // on the menu until the renderer has let go of what is not shown: drawn
+    // frames count that time, and a still menu draws none, so it is redrawn.
+    SceneManager::Load("Game");
+    const int frames = static_cast<int>(MONKEY_SETTLE_SECONDS / FrameLoop::FixedStep());
+    for (int i = 0; i < frames; ++i) {
+      FrameLoop::RequestRedraw();
+      FrameLoop::RunFrame();
+    }
+    Log::Info("monkey memory settled: " + FormatMemory(MeasureMemory()));
   }
   Log::Info("monkey: done after " + std::to_string(step) + " actions (seed " + std::to_string(seed) + ")");
   return std::nullopt;

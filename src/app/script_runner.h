@@ -14,7 +14,10 @@
 //   monkey SEED COUNT [SECONDS]            COUNT random actions drawn from SEED
 //                                          (taps, button taps, drags, holds, back
 //                                          presses, pauses, waits, scene loads),
-//                                          or fewer when SECONDS of real time pass
+//                                          or fewer when SECONDS of real time pass;
+//                                          what the game holds is logged every 30 s,
+//                                          and a timed run ends on the menu, idle
+//                                          12 s, with a "monkey memory settled" line
 //   quit
 //
 // Layout coordinates are the 1080 x 1920 reference space (origin bottom left,
