@@ -12,7 +12,8 @@ process's resident memory (VmRSS) every few seconds, and checks at the end:
     the first minute (memory stays flat). Both are read on the menu, idle, as
     the game logs them ("monkey memory settled"): the first minute is one timed
     monkey, the rest a second one, each ending so. The RSS sampled from outside
-    (whatever screen was showing) is printed beside it.
+    (whatever screen was showing) is printed beside it. Under AddressSanitizer
+    the check reads the live heap instead (RSS there is the sanitizer's).
 
     # the long form: 30 minutes under ASan/UBSan
     tools/soak.py build/asan/nonogram --minutes 30 --seed 1
@@ -43,6 +44,11 @@ def rss_kb(pid):
     except OSError:
         pass
     return None
+
+
+def sanitized(binary):
+    with open(binary, 'rb') as f:
+        return b'__asan_init' in f.read()
 
 
 def main():
@@ -123,12 +129,20 @@ def main():
             print('  sampled RSS at the end %.1f MB, after the first minute %.1f MB: %+.1f %% (whatever was on screen)' %
                   (last / 1024, first / 1024, (last - first) / first * 100))
     # The check: RSS on the idle menu after the first minute and at the end.
+    # Under AddressSanitizer RSS is mostly the sanitizer's own (its quarantine
+    # of freed blocks, 256 MB by default, and pages it never gives back), so
+    # there the check reads what the game holds: the sanitizer allocator's
+    # live bytes.
     if len(settled) >= 2:
         (first, first_heap, _), (last, last_heap, _) = settled[0], settled[-1]
         growth = (last - first) / first * 100
+        heap_growth = (last_heap - first_heap) / first_heap * 100
         print('  settled RSS at the end %.1f MB, after the first minute %.1f MB: %+.1f %%; heap in use %.1f -> %.1f MB (%+.1f %%)' %
-              (last, first, growth, first_heap, last_heap, (last_heap - first_heap) / first_heap * 100))
-        if growth > 5:
+              (last, first, growth, first_heap, last_heap, heap_growth))
+        if sanitized(args.binary):
+            if heap_growth > 5:
+                failures.append('the live heap grew %.1f %% after the first minute' % heap_growth)
+        elif growth > 5:
             failures.append('memory grew %.1f %% after the first minute' % growth)
     elif args.minutes is not None and args.minutes >= 2:
         failures.append('no settled memory figures in the output')
