@@ -21,6 +21,7 @@
 #include "engine/renderer.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/text/text_renderer.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -208,6 +209,7 @@ void FrameLoop::RunFrame() {
   if (!s.events.empty()) s.lastInput = platform.Now();
   if (s.lastDrew) s.lastDraw = platform.Now();
   s.frameEnd.Raise();
+  TextRenderer::EndFrame(Time::unscaledTimeAsDouble());
 
   // Pace, or sleep while idle. Routines that only wait for a time let the
   // loop sleep until then instead of running every frame.

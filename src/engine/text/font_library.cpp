@@ -174,6 +174,7 @@ _TTF_Font* FontLibrary::Open(const FontFaceSet& faces, int pixelSize, bool bold,
     auto it = open_.find(key);
     if (it != open_.end()) {
       it->second.lastUse = ++useClock_;
+      it->second.lastUseTime = now_;
       return it->second.font;
     }
     if (failed_.count(c.face->path)) continue;
@@ -185,7 +186,7 @@ _TTF_Font* FontLibrary::Open(const FontFaceSet& faces, int pixelSize, bool bold,
     }
     if (c.synth) TTF_SetFontStyle(font, c.synth);
     const size_t bytes = FaceBytes(*c.face);
-    open_[key] = OpenFont{font, ++useClock_, bytes};
+    open_[key] = OpenFont{font, ++useClock_, bytes, now_};
     openBytes_ += bytes;
     return font;
   }
@@ -218,6 +219,27 @@ void FontLibrary::Trim() {
     open_.erase(it);
   }
   ++generation_;
+}
+
+void FontLibrary::CloseIdle(double now) {
+  now_ = now;
+  // Once a second is often enough for a ten-second rule.
+  // (Game time starts again at zero when a test starts the loop again.)
+  if (open_.empty() || (now < nextIdleCheck_ && nextIdleCheck_ - now <= 1)) return;
+  nextIdleCheck_ = now + 1;
+  bool closed = false;
+  for (auto it = open_.begin(); it != open_.end();) {
+    it->second.lastUseTime = std::min(it->second.lastUseTime, now);
+    if (now - it->second.lastUseTime < IDLE_SECONDS) {
+      ++it;
+      continue;
+    }
+    TTF_CloseFont(it->second.font);
+    openBytes_ -= it->second.bytes;
+    it = open_.erase(it);
+    closed = true;
+  }
+  if (closed) ++generation_;
 }
 
 }  // namespace engine

@@ -60,11 +60,17 @@ class FontLibrary {
   bool Available() const { return !latin_.Empty(); }
 
   // An open font at a pixel size and weight; nullptr (logged once) when none
-  // of the files opens. Valid until the next Trim().
+  // of the files opens. Valid until the next Trim() or CloseIdle().
   _TTF_Font* Open(const FontFaceSet& faces, int pixelSize, bool bold, bool italic);
   // Closes the fonts used longest ago once more than MAX_OPEN_FONTS are open
   // or they hold more than the byte budget; call between layouts.
   void Trim();
+  // Between frames, at game time `now`: fonts unused for IDLE_SECONDS close
+  // (looked at once a second).
+  // A still screen draws its text from ready pictures and needs none, and a
+  // face of a CJK collection holds megabytes.
+  void CloseIdle(double now);
+  static constexpr double IDLE_SECONDS = 10;
   size_t OpenCount() const { return open_.size(); }
   // About what the open fonts hold: a face of a CJK collection megabytes, a
   // Latin one a tenth of one (estimated from the face's glyph count).
@@ -90,6 +96,7 @@ class FontLibrary {
     _TTF_Font* font = nullptr;
     uint64_t lastUse = 0;
     size_t bytes = 0;
+    double lastUseTime = 0;  // game time, as CloseIdle last saw it
   };
   // About what an open face holds (from its glyph count; known per file and face).
   size_t FaceBytes(const FontFace& face);
@@ -100,6 +107,8 @@ class FontLibrary {
   size_t openBytes_ = 0;
   size_t budget_ = OPEN_BYTES_BUDGET;
   uint64_t useClock_ = 0;
+  double now_ = 0;
+  double nextIdleCheck_ = 0;
   uint64_t generation_ = 0;
   bool ttfStarted_ = false;
 };

@@ -675,9 +675,18 @@ struct TextRenderer::Impl {
 TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
 
+namespace {
+TextRenderer* sharedTextRenderer = nullptr;
+}  // namespace
+
 TextRenderer& TextRenderer::Shared() {
   static TextRenderer renderer;
+  sharedTextRenderer = &renderer;
   return renderer;
+}
+
+void TextRenderer::EndFrame(double now) {
+  if (sharedTextRenderer) sharedTextRenderer->impl_->fonts.CloseIdle(now);
 }
 
 FontLibrary& TextRenderer::Fonts() { return impl_->fonts; }

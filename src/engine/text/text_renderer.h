@@ -55,6 +55,9 @@ class TextRenderer {
   const std::string& DefaultLanguage() const;
 
   FontLibrary& Fonts();
+  // After each frame, at game time `now`: the shared renderer's idle fonts
+  // close (nothing happens before it is first used).
+  static void EndFrame(double now);
 
   // Cached pictures are dropped, oldest first, beyond this many bytes.
   void SetCacheBudget(size_t bytes);

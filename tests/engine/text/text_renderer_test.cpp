@@ -352,6 +352,29 @@ TEST(TextRendererTest, OpenFontsStayWithinTheirBudgetClosingTheLeastRecentlyUsed
   EXPECT_EQ(fonts.OpenCount(), 4u);
 }
 
+TEST(TextRendererTest, FontsUnusedForTenSecondsOfGameTimeClose) {
+  FontLibrary fonts;
+  fonts.SetSearchDirectories({std::string(NONOGRAM_SOURCE_DIR) + "/assets/Fonts"});
+  ASSERT_TRUE(fonts.Available());
+  const FontFaceSet& latin = fonts.Fallback();
+  fonts.CloseIdle(0);
+  ASSERT_TRUE(fonts.Open(latin, 10, false, false));
+  fonts.CloseIdle(5);
+  ASSERT_TRUE(fonts.Open(latin, 11, false, false));
+  fonts.CloseIdle(9.9);
+  EXPECT_EQ(fonts.OpenCount(), 2u);
+  const uint64_t generation = fonts.Generation();
+  fonts.CloseIdle(11);  // size 10 was last used at 0 (looked at once a second)
+  EXPECT_EQ(fonts.OpenCount(), 1u);
+  EXPECT_NE(fonts.Generation(), generation);
+  // Game time starting again (a new loop) neither closes at once nor stops the rule.
+  fonts.CloseIdle(0);
+  EXPECT_EQ(fonts.OpenCount(), 1u);
+  fonts.CloseIdle(10.5);
+  EXPECT_EQ(fonts.OpenCount(), 0u);
+  EXPECT_EQ(fonts.OpenBytes(), 0u);
+}
+
 TEST(TextRendererTest, ACjkFaceCountsForItsSixtyFiveThousandGlyphs) {
   if (!HaveNoto(TextScript::Han)) GTEST_SKIP() << "no Noto Sans CJK";
   FontLibrary fonts;
