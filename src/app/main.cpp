@@ -6,10 +6,6 @@
 #include <memory>
 #include <optional>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "app/options.h"
 #include "app/script_runner.h"
 #include "engine/headless/headless_platform.h"
@@ -19,6 +15,7 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/frame_loop.h"
+#include "engine/heap.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -180,13 +177,7 @@ void Shutdown() {
 
 int main(int argc, char** argv) {
   const auto processStart = std::chrono::steady_clock::now();
-#if defined(__GLIBC__)
-  // Pictures (hundreds of kilobytes and up) get pages of their own, given
-  // back whole when freed. Left to itself glibc raises this bound after each
-  // such free, and pictures then land amid small blocks in the heap, whose
-  // pages cannot go back: a long session's memory grew with nothing live.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+  engine::KeepBigBlocksApart();
   const AppOptions options = ParseOptions(argc, argv);
   if (auto status = AnswerWithoutStarting(options)) return *status;
   ApplyEarlyOptions(options);

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <string>
 #include <thread>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "engine/application.h"
 #include "engine/audio.h"
+#include "engine/heap.h"
 #include "engine/internal/registry.h"
 #include "engine/log.h"
 #include "engine/main_thread_dispatcher.h"
@@ -230,9 +228,7 @@ void FrameLoop::RunFrame() {
       s.idleMemoryReleased = true;
       platform.GetRenderer().ReleaseIdleMemory();
       Audio::CloseIfUnheard();
-#if defined(__GLIBC__)
-      malloc_trim(0);
-#endif
+      ReturnFreeHeap();
     }
     // A frame's time step is capped (MAX_STEP), so a sleep that a routine's
     // wait ends must stay below it, or game time would fall behind.

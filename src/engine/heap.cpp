@@ -53,4 +53,10 @@ void ReturnFreeHeap() {
 #endif
 }
 
+void KeepBigBlocksApart() {
+#if defined(__GLIBC__) && !defined(NONOGRAM_ASAN)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 }  // namespace engine

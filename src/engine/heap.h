@@ -17,4 +17,10 @@ HeapFigures MeasureHeap();
 // such holes. Costs about a millisecond: call it after dropping much.
 void ReturnFreeHeap();
 
+// Once at start: blocks of 256 KB and more (pictures) get pages of their own,
+// given back whole when freed. Left to itself glibc raises that bound after
+// each such free, and pictures then land amid small blocks whose pages cannot
+// go back: a long session's memory grew with nothing live.
+void KeepBigBlocksApart();
+
 }  // namespace engine
