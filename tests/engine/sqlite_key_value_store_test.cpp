@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <thread>
 
 #include "engine/log.h"
@@ -23,6 +24,13 @@ using engine::Log;
 using engine::LogLevel;
 
 namespace {
+
+// Polls the background checkpointer's counters until `done`, for at most `limit`.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -209,10 +217,7 @@ TEST_F(SqliteStore, TheWriteAheadLogIsFoldedBackInTheBackground) {
   auto store = SqliteKeyValueStore::Open(DbFile().string(), result, error);
   ASSERT_EQ(result, SqliteKeyValueStore::OpenResult::Ok);
   auto waitForCheckpoints = [&](int count) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (store->CheckpointsDone() < count && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return store->CheckpointsDone() >= count;
+    return WaitUntil([&] { return store->CheckpointsDone() >= count; }, std::chrono::seconds(5));
   };
   constexpr int WRITES = 2 * SqliteKeyValueStore::CHECKPOINT_PAGES;
   auto mainSize = fs::file_size(DbFile());
@@ -229,9 +234,7 @@ TEST_F(SqliteStore, TheWriteAheadLogIsFoldedBackInTheBackground) {
   store->Save();
   ASSERT_TRUE(waitForCheckpoints(done + 1)) << "Save asks for one";
   // The log is started again from its beginning once that round ends.
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (store->LogRestartsDone() == restarts && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitUntil([&] { return store->LogRestartsDone() != restarts; }, std::chrono::seconds(5));
   ASSERT_GT(store->LogRestartsDone(), restarts);
   EXPECT_GT(fs::file_size(DbFile()), mainSize) << "the data reached the main file";
 
@@ -254,10 +257,7 @@ TEST_F(SqliteStore, TheLogIsStartedAgainByTheCheckpointerNeverByAWrite) {
   auto store = SqliteKeyValueStore::Open(DbFile().string(), result, error);
   ASSERT_EQ(result, SqliteKeyValueStore::OpenResult::Ok);
   auto waitForRestarts = [&](int count) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (store->LogRestartsDone() < count && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return store->LogRestartsDone() >= count;
+    return WaitUntil([&] { return store->LogRestartsDone() >= count; }, std::chrono::seconds(10));
   };
   ASSERT_TRUE(waitForRestarts(1)) << "the log is not made at open";
   constexpr int BURSTS = 3;
