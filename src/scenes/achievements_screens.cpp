@@ -211,7 +211,10 @@ void Mount(Node* canvas) {
 
   Node* root = Node::Create("AchievementToast", canvas);
   root->SetActive(false);  // wired completely before it wakes
-  root->AddComponent<engine::Canvas>()->sortOrder = TOAST_SORT_ORDER;
+  // Raised out of the tree's order: the toast shows above any popup, as the platform's own does.
+  auto* layer = root->AddComponent<engine::Canvas>();
+  layer->sortOrder = TOAST_SORT_ORDER;
+  layer->overrideSorting = true;
   root->rect.Stretch();
   Node* card = Place(root, "Card", {0.5f, 1}, {0, -300}, {900, 180});
   auto* group = card->AddComponent<engine::FadeGroup>();

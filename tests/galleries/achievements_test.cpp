@@ -15,6 +15,7 @@
 #include "engine/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_tree.h"
 #include "galleries/achievements.h"
 #include "galleries/achievements_button.h"
 #include "galleries/achievements_interface.h"
@@ -29,6 +30,20 @@ namespace {
 using engine::FrameLoop;
 using engine::Node;
 using Names = std::vector<std::string>;
+
+// Where the first graphic under `root` comes in the UI's drawing order (-1: none).
+int DrawPosition(const Node* root) {
+  std::vector<engine::UiBatch> batches;
+  std::vector<int> order;
+  engine::UiTree::Collect(batches, order);
+  int position = 0;
+  for (int b : order)
+    for (const engine::UiItem& item : batches[b].items) {
+      if (item.node == root || item.node->IsChildOf(root)) return position;
+      ++position;
+    }
+  return -1;
+}
 
 class AchievementsTest : public FreshStoreTest {
  protected:
@@ -225,6 +240,7 @@ TEST_F(AchievementsTest, TheScreenShowsUnlockedRowsWithACheckAndLockedOnesWithPr
   EXPECT_TRUE(toast->Showing());
   EXPECT_TRUE(toast->card->activeSelf());
   EXPECT_EQ(toast->nameText->text, "Warming up");
+  EXPECT_GT(DrawPosition(toast->card.Get()), DrawPosition(screen->node())) << "the toast draws above an open popup";
   FrameLoop::RunSeconds(AchievementToast::SHOW_TIME + 3 * AchievementToast::FADE_TIME);
   EXPECT_FALSE(toast->card->activeSelf());
 }
