@@ -1,9 +1,11 @@
 #include "engine/frame_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -30,11 +32,11 @@ constexpr double IDLE_RELEASE_SECONDS = 1.0;
 // The longest time step of a frame: after a stall, animations go on from
 // where they were instead of jumping.
 constexpr double MAX_STEP = 0.1;
-// An idle loop still looks in this often (Update code that polls a clock or
-// another thread's result).
-constexpr double IDLE_WAKE = 0.5;
 // Below MAX_STEP, with room for the frame's own work.
 constexpr double ROUTINE_WAKE = 0.09;
+
+// The platform's wake, for other threads; none while no platform can block.
+std::atomic<Platform::Waker> loopWaker{nullptr};
 
 // Logic-only runs: no window, no drawing, a clock that moves by the fixed step.
 class NullPlatform final : public Platform {
@@ -67,6 +69,8 @@ struct LoopState {
   Event<> frameEnd;
   bool redrawRequested = true;
   double awakeUntil = 0;
+  // Unscaled time of the earliest WakeIn; infinity when none.
+  double wakeAt = std::numeric_limits<double>::infinity();
   int64_t framesRun = 0;
   int64_t framesDrawn = 0;
   bool lastDrew = false;
@@ -92,6 +96,9 @@ void FrameLoop::Init(Platform* platform) {
   s.lastNow = platform ? platform->Now() : 0;
   s.started = false;
   s.redrawRequested = true;
+  s.wakeAt = std::numeric_limits<double>::infinity();
+  loopWaker.store(platform ? platform->GetWaker() : nullptr);
+  MainThreadDispatcher::SetWaker(&FrameLoop::Wake);
 }
 
 void FrameLoop::InitForTests() {
@@ -117,6 +124,7 @@ void FrameLoop::Shutdown() {
   auto& s = L();
   s.drawPass = nullptr;
   s.inputHandler = nullptr;
+  loopWaker.store(nullptr);
   Application::SetPlatformImpl(nullptr);
   s.platform = nullptr;
 }
@@ -131,6 +139,13 @@ void FrameLoop::RequestRedraw() { L().redrawRequested = true; }
 void FrameLoop::KeepAwake(float seconds) {
   auto& s = L();
   s.awakeUntil = std::max(s.awakeUntil, Time::unscaledTimeAsDouble() + seconds);
+}
+void FrameLoop::WakeIn(double seconds) {
+  auto& s = L();
+  s.wakeAt = std::min(s.wakeAt, Time::unscaledTimeAsDouble() + std::max(0.0, seconds));
+}
+void FrameLoop::Wake() {
+  if (auto wake = loopWaker.load()) wake();
 }
 int64_t FrameLoop::FramesRun() { return L().framesRun; }
 int64_t FrameLoop::FramesDrawn() { return L().framesDrawn; }
@@ -165,6 +180,8 @@ void FrameLoop::RunFrame() {
   }
   s.started = true;
   Time::BeginFrame(delta);
+  // A time asked for is reached: this frame is the one it wanted.
+  if (Time::unscaledTimeAsDouble() >= s.wakeAt - 1e-9) s.wakeAt = std::numeric_limits<double>::infinity();
 
   // Results handed over by other threads (network replies) come first.
   MainThreadDispatcher::RunPending();
@@ -207,12 +224,17 @@ void FrameLoop::RunFrame() {
   if (!s.events.empty()) s.lastInput = platform.Now();
   if (s.lastDrew) s.lastDraw = platform.Now();
   s.frameEnd.Raise();
-  TextRenderer::EndFrame(Time::unscaledTimeAsDouble());
+  // On the platform's clock, not game time: the loop's sleep does not move
+  // game time, and a font unused for ten seconds of a sleeping game should
+  // still close.
+  TextRenderer::EndFrame(platform.Now());
 
   // Pace, or sleep while idle. Routines that only wait for a time let the
   // loop sleep until then instead of running every frame.
   const double nextResume = RoutineScheduler::SecondsUntilNextResume();
-  bool busy = !s.events.empty() || s.lastDrew || nextResume <= 0 || Time::unscaledTimeAsDouble() < s.awakeUntil;
+  const double untilWake = s.wakeAt - Time::unscaledTimeAsDouble();
+  bool busy = !s.events.empty() || s.lastDrew || nextResume <= 0 || untilWake <= 0 ||
+              Time::unscaledTimeAsDouble() < s.awakeUntil;
   s.idleFrames = busy ? 0 : s.idleFrames + 1;
   if (s.idleFrames == 1) s.idleSince = platform.Now();
   if (busy) s.idleMemoryReleased = false;
@@ -230,9 +252,20 @@ void FrameLoop::RunFrame() {
       Audio::CloseIfUnheard();
       ReturnFreeHeap();
     }
-    // A frame's time step is capped (MAX_STEP), so a sleep that a routine's
-    // wait ends must stay below it, or game time would fall behind.
-    platform.WaitForEvent(std::isinf(nextResume) ? IDLE_WAKE : std::min(nextResume, ROUTINE_WAKE));
+    // Sleep until the next thing due, or until an event (input, the window,
+    // another thread's Wake) when nothing is. A frame's time step is capped
+    // (MAX_STEP), so a sleep that a routine's wait or a WakeIn ends must stay
+    // below it, or game time would fall behind; the platform-clock deadlines
+    // (the idle release, idle fonts) need no such steps.
+    double sleep = std::numeric_limits<double>::infinity();
+    const double gameDue = std::min(nextResume, untilWake);
+    if (!std::isinf(gameDue)) sleep = std::min(gameDue, ROUTINE_WAKE);
+    const double now = platform.Now();
+    if (!s.idleMemoryReleased && std::isinf(nextResume))
+      sleep = std::min(sleep, std::max(0.0, s.idleSince + IDLE_RELEASE_SECONDS - now));
+    const double fontClose = TextRenderer::NextIdleClose();
+    if (!std::isinf(fontClose)) sleep = std::min(sleep, std::max(0.0, fontClose - now));
+    platform.WaitForEvent(sleep);
   } else {
     double elapsed = platform.Now() - s.lastNow;
     if (elapsed < frameTime) platform.Sleep(frameTime - elapsed);

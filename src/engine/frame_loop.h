@@ -50,6 +50,14 @@ class FrameLoop {
   static void RequestRedraw();
   // Keeps the loop from idling for this many seconds (animations driven by Update).
   static void KeepAwake(float seconds = 0.5f);
+  // Main thread: code that checks a moment of real (unscaled) time outside a
+  // routine, such as a timer looked at in Update, says when it is due, so an
+  // idle loop wakes then instead of looking in on a fixed beat. 0 asks for
+  // the next frame. The earliest asked-for time holds until it is reached.
+  static void WakeIn(double seconds);
+  // Any thread: ends the loop's idle sleep now (MainThreadDispatcher::Post
+  // does this itself).
+  static void Wake();
   static int64_t FramesRun();
   static int64_t FramesDrawn();
   // Logs a line each time the loop goes to sleep after a busy spell (frames

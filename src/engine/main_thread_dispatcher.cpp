@@ -1,5 +1,6 @@
 #include "engine/main_thread_dispatcher.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -15,6 +16,8 @@ struct Queue {
   std::vector<std::function<void()>> jobs;
 };
 
+std::atomic<void (*)()> dispatcherWaker{nullptr};
+
 // Never destroyed: worker threads may still post while statics are torn down at exit.
 Queue& Q() {
   static Queue* queue = new Queue();
@@ -25,10 +28,16 @@ Queue& Q() {
 
 void MainThreadDispatcher::Post(std::function<void()> job) {
   if (!job) return;
-  auto& q = Q();
-  std::lock_guard lock(q.mutex);
-  q.jobs.push_back(std::move(job));
+  {
+    auto& q = Q();
+    std::lock_guard lock(q.mutex);
+    q.jobs.push_back(std::move(job));
+  }
+  // After the job is queued: the frame this wakes finds it.
+  if (auto wake = dispatcherWaker.load()) wake();
 }
+
+void MainThreadDispatcher::SetWaker(void (*wake)()) { dispatcherWaker.store(wake); }
 
 void MainThreadDispatcher::RunPending() {
   std::vector<std::function<void()>> jobs;

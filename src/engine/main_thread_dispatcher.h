@@ -11,8 +11,10 @@ namespace engine {
 
 class MainThreadDispatcher {
  public:
-  // Any thread.
+  // Any thread. Wakes a loop asleep for want of anything to do.
   static void Post(std::function<void()> job);
+  // What Post calls after queueing (the frame loop's wake); none by default.
+  static void SetWaker(void (*wake)());
   // Main thread: runs every job posted before the call, in order. Jobs posted
   // while these run wait for the next call, so a job that posts again cannot
   // keep a frame from ending.

@@ -40,8 +40,15 @@ class Platform {
   virtual Vector2Int ScreenSize() const = 0;
   // Monotonic seconds. The headless backend advances it by a fixed step per frame.
   virtual double Now() const = 0;
-  // Block until an input event arrives or the timeout (seconds) passes.
+  // Block until an input event arrives or the timeout (seconds) passes; an
+  // infinite timeout waits for the event alone.
   virtual void WaitForEvent(double timeoutSeconds) = 0;
+  // A function any thread may call to end the current (or the next) wait at
+  // once: work was handed to the main thread. Free of the platform object, so
+  // a late call from a worker after the platform is gone is harmless. None
+  // where WaitForEvent never blocks.
+  using Waker = void (*)();
+  virtual Waker GetWaker() const { return nullptr; }
   // Sleep to pace frames (headless: advances its clock instead).
   virtual void Sleep(double seconds) = 0;
   virtual bool IsHeadless() const = 0;

@@ -1,5 +1,8 @@
 #include "helpers/wait_for_class.h"
 
+#include <algorithm>
+
+#include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -37,6 +40,9 @@ void WaitForClass::Update() {
     // Hold the countdown: its onFinish may replace ours.
     std::shared_ptr<TimedWait> current = wait;
     current->Step();
+    // The loop need not look in on every idle frame, only when the time is up.
+    if (!current->done && engine::Time::timeScale() > 0)
+      engine::FrameLoop::WakeIn(std::max(0.f, current->finishTime - current->time) / engine::Time::timeScale());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "helpers/wait_while_class.h"
 
+#include "engine/frame_loop.h"
 #include "engine/log.h"
 
 void WaitWhileClass::While::Step() {
@@ -34,5 +35,7 @@ void WaitWhileClass::Update() {
   if (waitWhile && !waitWhile->finished) {
     std::shared_ptr<While> current = waitWhile;
     current->Step();
+    // A test of anything at all: it is asked again on the next frame.
+    if (current->active && current->running && !current->finished) engine::FrameLoop::WakeIn(0);
   }
 }

@@ -212,6 +212,8 @@ void HouseAdNetwork::OnFrameEnd() {
   // An overlay destroyed under us (a full reset) ends the advert as not watched.
   if (showing_ && !overlay_.Get()) CloseAdvert(false);
   if (settings_.deliverBeforeFrameEnd) SettleReports();
+  // The next load ends on a clock, not on an event: an idle loop wakes for it.
+  if (loading_) engine::FrameLoop::WakeIn(loadReadyAt_ - Now());
 }
 
 void HouseAdNetwork::SettleReports() {
@@ -256,6 +258,8 @@ void HouseAdNetwork::WorkerLoop() {
     lock.lock();
     ++done_;
     queueChanged_.notify_all();
+    // The report's flags are read by the next frame; a sleeping loop runs it now.
+    engine::FrameLoop::Wake();
   }
 }
 

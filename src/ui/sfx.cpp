@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/application.h"
+#include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/time.h"
@@ -150,4 +152,8 @@ void SFX::RemoveFinishedSources() {
     engine::Component::Destroy(source);
     return true;
   });
+  // Woken for the next one rather than looked in on.
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const Expiring& e : expiring_) soonest = std::min(soonest, e.removeAt);
+  if (!expiring_.empty()) engine::FrameLoop::WakeIn(soonest - now);
 }

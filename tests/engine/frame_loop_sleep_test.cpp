@@ -2,12 +2,16 @@
 // sleep instead of running every frame, without its wait ending any later.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/frame_loop.h"
+#include "engine/main_thread_dispatcher.h"
 #include "engine/node.h"
 #include "engine/null_renderer.h"
 #include "engine/platform.h"
@@ -31,8 +35,12 @@ class SleepyPlatform final : public Platform {
   double Now() const override { return now; }
   void WaitForEvent(double timeout) override {
     waits.push_back(timeout);
-    now += timeout;
+    // An endless wait ends with the next event; here one comes a minute on.
+    now += std::isinf(timeout) ? 60 : timeout;
   }
+  Waker GetWaker() const override { return &CountWake; }
+  static void CountWake() { ++wakes; }
+  static inline std::atomic<int> wakes{0};
   void Sleep(double seconds) override {
     ++paces;
     now += seconds;
@@ -126,10 +134,12 @@ TEST_F(FrameLoopSleepTest, ARoutineThatWaitsForFramesKeepsTheLoopAwake) {
   EXPECT_EQ(count, 31);  // once at the start, then every frame
 }
 
-TEST_F(FrameLoopSleepTest, WithNothingToDoTheLoopSleepsLong) {
+TEST_F(FrameLoopSleepTest, WithNothingToDoTheLoopSleepsUntilAnEvent) {
   for (int i = 0; i < 10; ++i) FrameLoop::RunFrame();
-  ASSERT_FALSE(platform.waits.empty());
-  for (double w : platform.waits) EXPECT_DOUBLE_EQ(w, 0.5);
+  ASSERT_GE(platform.waits.size(), 2u);
+  // Once to let go of the idle caches a second on, then for as long as nothing comes.
+  EXPECT_LE(platform.waits[0], 1.0 + 1e-9);
+  for (size_t i = 1; i < platform.waits.size(); ++i) EXPECT_TRUE(std::isinf(platform.waits[i])) << i;
   EXPECT_LE(platform.paces, 3);  // a few paced frames before it settles
 }
 
@@ -140,7 +150,58 @@ TEST_F(FrameLoopSleepTest, AWaitInAPausedGameDoesNotWakeTheLoop) {
   for (int i = 0; i < 10; ++i) FrameLoop::RunFrame();
   EXPECT_LT(endedAt, 0);
   ASSERT_FALSE(platform.waits.empty());
-  EXPECT_DOUBLE_EQ(platform.waits.back(), 0.5);
+  EXPECT_TRUE(std::isinf(platform.waits.back()));
+}
+
+// A timer looked at in Update, as game code keeps one outside a routine.
+struct Timer : Component {
+  double dueAt = 0;  // unscaled time
+  double firedAt = -1;
+  const SleepyPlatform* platform = nullptr;
+  void Update() override {
+    if (firedAt >= 0) return;
+    if (Time::unscaledTimeAsDouble() >= dueAt) {
+      firedAt = platform->now;
+      return;
+    }
+    FrameLoop::WakeIn(dueAt - Time::unscaledTimeAsDouble());
+  }
+};
+
+TEST_F(FrameLoopSleepTest, ATimerThatSaysWhenItIsDueIsWokenForThenAndNotBefore) {
+  for (double due : {0.05, 2.0}) {
+    SCOPED_TRACE(due);
+    SetUp();
+    auto* timer = host->node()->AddComponent<Timer>();
+    timer->platform = &platform;
+    timer->dueAt = Time::unscaledTimeAsDouble() + due;
+    const double start = platform.now;
+    const int frames = RunUntil([&] { return timer->firedAt >= 0; }, start + 30);
+    EXPECT_GE(timer->firedAt, start + due - 1e-6);
+    EXPECT_LE(timer->firedAt, start + due + 0.05);
+    // In steps below a frame's longest time step (game time keeps pace), not 60 a second.
+    EXPECT_LT(frames, static_cast<int>(due / 0.09) + 8);
+    // Fired: nothing more to wake for.
+    for (int i = 0; i < 5; ++i) FrameLoop::RunFrame();
+    EXPECT_TRUE(std::isinf(platform.waits.back()));
+    TearDown();
+  }
+}
+
+TEST_F(FrameLoopSleepTest, WorkPostedFromAnotherThreadWakesTheLoop) {
+  FrameLoop::RunFrame();
+  const int before = SleepyPlatform::wakes.load();
+  bool ran = false;
+  std::thread worker([&] { MainThreadDispatcher::Post([&] { ran = true; }); });
+  worker.join();
+  EXPECT_EQ(SleepyPlatform::wakes.load(), before + 1);
+  FrameLoop::RunFrame();  // the frame the wake brings runs the job
+  EXPECT_TRUE(ran);
+  // Without a platform that blocks, a wake is nothing.
+  FrameLoop::InitForTests();
+  FrameLoop::Wake();
+  MainThreadDispatcher::Post([] {});
+  EXPECT_EQ(SleepyPlatform::wakes.load(), before + 1);
 }
 
 }  // namespace

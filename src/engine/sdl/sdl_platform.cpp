@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -18,6 +19,18 @@
 namespace engine {
 
 namespace {
+
+// The event another thread pushes to wake the loop; 0 until SDL hands one out.
+std::atomic<Uint32> wakeEventType{0};
+
+void PushWakeEvent() {
+  const Uint32 type = wakeEventType.load();
+  if (type == 0) return;
+  SDL_Event ev{};
+  ev.type = type;
+  // Fails harmlessly once the event queue has shut down.
+  SDL_PushEvent(&ev);
+}
 
 // SDL's drivers that draw into memory and show nothing.
 bool IsWindowless(const char* driver) {
@@ -204,6 +217,10 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
     return;
   }
   impl_->sdlStarted = true;
+  if (wakeEventType.load() == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) wakeEventType.store(type);
+  }
   // With no window system to talk to, SDL quietly settles on its offscreen
   // driver: a window nobody can see, running until killed. Only a driver
   // asked for by name (tests, CI) may be window-less.
@@ -294,11 +311,19 @@ double SdlPlatform::Now() const {
 }
 
 void SdlPlatform::WaitForEvent(double timeoutSeconds) {
+  // Nothing due: sleep until input, the window system or another thread
+  // (PushWakeEvent) says something.
+  if (std::isinf(timeoutSeconds)) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
   // Rounded up: waking a hair before a routine's time would only run an
   // empty frame and wait again.
   int ms = static_cast<int>(std::ceil(std::clamp(timeoutSeconds, 0.0, 3600.0) * 1000.0));
   SDL_WaitEventTimeout(nullptr, ms);
 }
+
+Platform::Waker SdlPlatform::GetWaker() const { return impl_->sdlStarted ? &PushWakeEvent : nullptr; }
 
 void SdlPlatform::Sleep(double seconds) {
   if (seconds <= 0) return;

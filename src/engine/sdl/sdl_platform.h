@@ -74,6 +74,7 @@ class SdlPlatform final : public Platform {
   Vector2Int ScreenSize() const override;
   double Now() const override;
   void WaitForEvent(double timeoutSeconds) override;
+  Waker GetWaker() const override;
   void Sleep(double seconds) override;
   bool IsHeadless() const override { return false; }
   RuntimePlatform Kind() const override;

@@ -3,9 +3,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/log.h"
 
@@ -219,6 +221,13 @@ void FontLibrary::Trim() {
     open_.erase(it);
   }
   ++generation_;
+}
+
+double FontLibrary::NextCloseTime() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const auto& [key, font] : open_) soonest = std::min(soonest, std::min(font.lastUseTime, now_) + IDLE_SECONDS);
+  // CloseIdle looks only once a second.
+  return std::isinf(soonest) ? soonest : std::max(soonest, nextIdleCheck_);
 }
 
 void FontLibrary::CloseIdle(double now) {

@@ -71,6 +71,9 @@ class FontLibrary {
   // face of a CJK collection holds megabytes.
   void CloseIdle(double now);
   static constexpr double IDLE_SECONDS = 10;
+  // When a CloseIdle call would next close a font: an idle loop sleeps until
+  // then rather than looking in. Infinity while none is open.
+  double NextCloseTime() const;
   size_t OpenCount() const { return open_.size(); }
   // About what the open fonts hold: a face of a CJK collection megabytes, a
   // Latin one a tenth of one (estimated from the face's glyph count).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -687,6 +688,10 @@ TextRenderer& TextRenderer::Shared() {
 
 void TextRenderer::EndFrame(double now) {
   if (sharedTextRenderer) sharedTextRenderer->impl_->fonts.CloseIdle(now);
+}
+
+double TextRenderer::NextIdleClose() {
+  return sharedTextRenderer ? sharedTextRenderer->impl_->fonts.NextCloseTime() : std::numeric_limits<double>::infinity();
 }
 
 FontLibrary& TextRenderer::Fonts() { return impl_->fonts; }

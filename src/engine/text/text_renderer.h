@@ -58,6 +58,9 @@ class TextRenderer {
   // After each frame, at game time `now`: the shared renderer's idle fonts
   // close (nothing happens before it is first used).
   static void EndFrame(double now);
+  // The time (as EndFrame is given it) at which an idle font would close;
+  // infinity when none is open.
+  static double NextIdleClose();
 
   // Cached pictures are dropped, oldest first, beyond this many bytes.
   void SetCacheBudget(size_t bytes);

@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,16 @@ TEST_F(SdlPlatformTest, OpensAPortraitWindowAndDraws) {
   platform->Sleep(0.002);
   EXPECT_GT(platform->Now(), before);
   static_cast<void>(platform->Locale());  // whatever the machine prefers, or empty
+}
+
+TEST_F(SdlPlatformTest, AWakeFromAnotherThreadEndsAnEndlessWaitAndIsNoInput) {
+  const Platform::Waker wake = platform->GetWaker();
+  ASSERT_NE(wake, nullptr);
+  // Sent before the wait begins, as a worker may: the wait still ends at once.
+  std::thread worker(wake);
+  worker.join();
+  platform->WaitForEvent(std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(Poll().empty());
 }
 
 TEST_F(SdlPlatformTest, MouseBecomesPointerZeroInDrawablePixelsWithYUp) {

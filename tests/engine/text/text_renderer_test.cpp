@@ -2,6 +2,8 @@
 // and a demo frame on the headless backend that is looked at by eye.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -358,14 +360,19 @@ TEST(TextRendererTest, FontsUnusedForTenSecondsOfGameTimeClose) {
   ASSERT_TRUE(fonts.Available());
   const FontFaceSet& latin = fonts.Fallback();
   fonts.CloseIdle(0);
+  EXPECT_TRUE(std::isinf(fonts.NextCloseTime()));  // nothing open: no reason to wake
   ASSERT_TRUE(fonts.Open(latin, 10, false, false));
   fonts.CloseIdle(5);
   ASSERT_TRUE(fonts.Open(latin, 11, false, false));
   fonts.CloseIdle(9.9);
   EXPECT_EQ(fonts.OpenCount(), 2u);
+  // An idle loop sleeps until the first one is due at a look (10.9: looked
+  // at once a second), and it is closed then.
+  EXPECT_DOUBLE_EQ(fonts.NextCloseTime(), 10.9);
   const uint64_t generation = fonts.Generation();
   fonts.CloseIdle(11);  // size 10 was last used at 0 (looked at once a second)
   EXPECT_EQ(fonts.OpenCount(), 1u);
+  EXPECT_DOUBLE_EQ(fonts.NextCloseTime(), 15.0);
   EXPECT_NE(fonts.Generation(), generation);
   // Game time starting again (a new loop) neither closes at once nor stops the rule.
   fonts.CloseIdle(0);
