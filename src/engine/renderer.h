@@ -24,6 +24,11 @@ class Renderer {
   // draw of the frame is clipped to it; EndFrame presents as usual. False
   // (and no frame started) when the backend keeps no last frame.
   virtual bool BeginPartialFrame(Color /*clear*/, Rect /*area*/) { return false; }
+  // Within a partial frame, with no clip pushed: goes on to another area of
+  // the same frame (cleared, and the draws that follow clipped to it), so
+  // changes far apart redraw apart. Only where SeveralPartialAreas() says so.
+  virtual bool SeveralPartialAreas() const { return false; }
+  virtual void NextPartialArea(Color /*clear*/, Rect /*area*/) {}
 
   // Draws src (texture pixels, origin bottom left) into dst (screen pixels).
   // Textures are uploaded on first use and again when their Version() changes.

@@ -175,16 +175,27 @@ bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
   inFrame_ = true;
   stats_ = Stats{};
   approximate_ = false;
+  StartPartialArea(clear, area);
+  return true;
+}
+
+void SdlRenderer::NextPartialArea(Color clear, Rect area) {
+  if (!inFrame_) return;
+  if (targetTexture_) SetTarget(nullptr);
+  // The frame began over a kept frame of this size.
+  StartPartialArea(clear, area.Intersect(Rect(0, 0, static_cast<float>(keptSize_.x), static_cast<float>(keptSize_.y))));
+}
+
+void SdlRenderer::StartPartialArea(Color clear, Rect area) {
   screenClips_.assign(1, area);
   baseClips_ = 1;
   ApplyClip();
-  if (ClippedAway()) return true;
+  if (ClippedAway()) return;
   // The clear colour replaces what was there, as a whole frame's clear does.
   SDL_Rect d = ToSdl(area, TargetHeight());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), To8(clear.a));
   SDL_RenderFillRect(renderer_, &d);
-  return true;
 }
 
 void SdlRenderer::EndFrame() {

@@ -35,6 +35,8 @@ class SdlRenderer final : public Renderer {
   void BeginFrame(Color clear) override;
   void EndFrame() override;
   bool BeginPartialFrame(Color clear, Rect area) override;
+  bool SeveralPartialAreas() const override { return true; }
+  void NextPartialArea(Color clear, Rect area) override;
   void DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) override;
   void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float scale = 1.f) override;
   void FillRect(Rect dst, Color color) override;
@@ -155,6 +157,8 @@ class SdlRenderer final : public Renderer {
   // texture's and the current target's pixels).
   void Copy(SDL_Texture* texture, int textureHeight, Rect src, Rect dst);
   void ApplyClip();
+  // Clips the partial frame's draws to `area` and clears it.
+  void StartPartialArea(Color clear, Rect area);
   int TargetHeight() const { return target_ ? targetHeight_ : screenSize_.y; }
   // What SDL draws into for "the screen": the layer when there is one.
   SDL_Texture* ScreenTarget() const { return layer_; }

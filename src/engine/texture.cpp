@@ -109,7 +109,37 @@ Color32 Texture::GetPixel32(int x, int y) const {
 
 void Texture::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  Write()[static_cast<size_t>(y) * width_ + x] = c;
+  Color32& p = Write()[static_cast<size_t>(y) * width_ + x];
+  if (p == c) return;
+  p = c;
+  Changed(x, y);
+}
+
+void Texture::Box::Add(int x, int y) {
+  if (x0 > x1) {
+    x0 = x1 = x;
+    y0 = y1 = y;
+    return;
+  }
+  x0 = std::min(x0, x);
+  x1 = std::max(x1, x);
+  y0 = std::min(y0, y);
+  y1 = std::max(y1, y);
+}
+
+void Texture::Apply() {
+  lastChangeFrom_ = version_;
+  lastChange_ = pending_;
+  pending_ = Box{};
+  version_ = NextVersion();
+}
+
+bool Texture::ChangedSince(uint64_t version, Rect& changed) const {
+  if (version != lastChangeFrom_ || version == version_) return false;
+  const Box& b = lastChange_;
+  changed = b.x0 > b.x1 ? Rect() : Rect(static_cast<float>(b.x0), static_cast<float>(b.y0),
+                                        static_cast<float>(b.x1 - b.x0 + 1), static_cast<float>(b.y1 - b.y0 + 1));
+  return true;
 }
 
 std::vector<Color> Texture::GetPixels() const {
@@ -131,7 +161,23 @@ std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
 void Texture::SetPixels(const std::vector<Color>& pixels) {
   std::vector<Color32>& out = Write();
   size_t n = std::min(pixels.size(), out.size());
-  for (size_t i = 0; i < n; ++i) out[i] = Color32::From(pixels[i]);
+  // Only the pixels that change count as changed: a small picture written
+  // whole every frame (a board's pixel picture) is redrawn where it moved.
+  const size_t w = static_cast<size_t>(std::max(width_, 1));
+  for (size_t row = 0; row * w < n; ++row) {
+    int first = -1, last = -1;
+    for (size_t x = 0; x < w && row * w + x < n; ++x) {
+      const size_t i = row * w + x;
+      const Color32 c = Color32::From(pixels[i]);
+      if (out[i] == c) continue;
+      out[i] = c;
+      if (first < 0) first = static_cast<int>(x);
+      last = static_cast<int>(x);
+    }
+    if (first < 0) continue;
+    Changed(first, static_cast<int>(row));
+    Changed(last, static_cast<int>(row));
+  }
 }
 
 void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& block) {

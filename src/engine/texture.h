@@ -74,7 +74,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Color Sample(float u, float v) const;
 
   // Marks the pixels as changed so the renderer uploads them again.
-  void Apply() { version_ = NextVersion(); }
+  void Apply();
+  // The pixels the last Apply changed (texture pixels, origin bottom left;
+  // empty when none did), when the picture was at `version` before it: a
+  // screen that showed that version redraws only there. False when not
+  // known, which means all of them.
+  bool ChangedSince(uint64_t version, Rect& changed) const;
   // Unique across all textures of the run, so a renderer cache keyed by the
   // texture's address and version never mistakes a new texture at a reused
   // address for an old one.
@@ -119,6 +124,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
     Listed& operator=(const Listed&) { return *this; }
   } listed_;
   uint64_t version_ = NextVersion();
+  // Pixels written with a new value since the last Apply, as a box (x0 > x1:
+  // none), and what the last Apply changed, from which version.
+  struct Box {
+    int x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    void Add(int x, int y);
+  };
+  void Changed(int x, int y) { pending_.Add(x, y); }
+  Box pending_;
+  Box lastChange_;
+  uint64_t lastChangeFrom_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

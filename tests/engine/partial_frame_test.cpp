@@ -29,6 +29,8 @@ struct Scene {
         if ((x - 3.5f) * (x - 3.5f) + (y - 3.5f) * (y - 3.5f) < 14) cell->SetPixel(x, y, Color::White());
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x) stripes->SetPixel(x, y, Color::FromBytes(40 * x, 80 * y, 200, x == 2 ? 128 : 255));
+    cell->Apply();
+    stripes->Apply();
   }
   // A board of scaled, tinted, blended cells over a stretched background,
   // half of it under a clip; `marked` cells take another tint.
@@ -74,14 +76,25 @@ TEST(DrawListDamageTest, CoversExactlyTheCommandsThatDiffer) {
   cases.push_back({"one cell", scene.Build({9}), false});
   cases.push_back({"two cells", scene.Build({0, 47}), false});
   cases.push_back({"a command more", scene.Build({}, Rect(40, 40, 10, 10)), false});
+  cases.push_back({"a command more, cells far apart", scene.Build({0, 47}, Rect(100, 2, 6, 6)), false});
   for (const Case& c : cases) {
     const Rect damage = c.after.DamageSince(base);
     EXPECT_EQ(damage.width <= 0 || damage.height <= 0, c.empty) << c.what;
-    // Outside the damage both lists cover every pixel with the same commands.
+    const std::vector<Rect> areas = c.after.DamageAreasSince(base, 4);
+    EXPECT_LE(areas.size(), 4u) << c.what;
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t k = i + 1; k < areas.size(); ++k) {
+        const Rect both = areas[i].Intersect(areas[k]);
+        EXPECT_FALSE(both.width > 0 && both.height > 0) << c.what << ": areas overlap";
+      }
+    // Outside the areas both lists cover every pixel with the same commands.
     for (int y = 0; y < 120; y += 3)
       for (int x = 0; x < 160; x += 3) {
         const Rect pixel(static_cast<float>(x), static_cast<float>(y), 1, 1);
-        if (damage.Intersect(pixel).width > 0 && damage.Intersect(pixel).height > 0) continue;
+        if (std::any_of(areas.begin(), areas.end(), [&](const Rect& r) {
+              return r.Intersect(pixel).width > 0 && r.Intersect(pixel).height > 0;
+            }))
+          continue;
         std::vector<DrawCommand> a, b;
         for (const DrawCommand& d : base.Commands())
           if (d.Bounds().Intersect(pixel).width > 0 && d.Bounds().Intersect(pixel).height > 0) a.push_back(d);
@@ -92,6 +105,36 @@ TEST(DrawListDamageTest, CoversExactlyTheCommandsThatDiffer) {
   }
   const Rect one = scene.Build({9}).DamageSince(base);
   EXPECT_LT(one.width * one.height, 30.f * 30.f) << "one cell damages about its own square";
+  // Corners apart stay apart, an area each, not the box of the board.
+  const std::vector<Rect> corners = scene.Build({0, 45}).DamageAreasSince(base, 4);
+  ASSERT_EQ(corners.size(), 2u);
+  for (const Rect& r : corners) EXPECT_LT(r.width * r.height, 30.f * 30.f);
+  EXPECT_EQ(scene.Build({0, 45}).DamageAreasSince(base, 1).size(), 1u);
+}
+
+TEST(DrawListDamageTest, APictureChangedInATexelDamagesOnlyWhereThatTexelShows) {
+  Scene scene;
+  const DrawList base = scene.Build({});
+  scene.stripes->SetPixel(4, 2, Color(1, 0, 0, 1));
+  scene.stripes->Apply();
+  const std::vector<Rect> areas = scene.Build({}).DamageAreasSince(base, 4);
+  ASSERT_FALSE(areas.empty());
+  float covered = 0;
+  for (const Rect& r : areas) covered += r.width * r.height;
+  // The background stretches a texel to 32 x 40 pixels: that and its smoothed
+  // neighbours (and the small mirrored copy, whole), not all of 160 x 120.
+  EXPECT_LT(covered, 160.f * 120.f / 3);
+  // Written with the value it had: no change at all.
+  const DrawList again = scene.Build({});
+  scene.stripes->SetPixel(4, 2, Color(1, 0, 0, 1));
+  scene.stripes->Apply();
+  EXPECT_TRUE(scene.Build({}).DamageAreasSince(again, 4).empty());
+  // Two changes since the list was made: not known where, so the whole picture.
+  scene.stripes->SetPixel(0, 0, Color(0, 1, 0, 1));
+  scene.stripes->Apply();
+  scene.stripes->SetPixels(std::vector<Color>(15, Color(0, 0, 1, 1)));
+  scene.stripes->Apply();
+  EXPECT_GE(scene.Build({}).DamageSince(again).width, 160.f);
 }
 
 // Every change drawn two ways: a partial frame over the last frame, and a
@@ -101,15 +144,29 @@ TEST(PartialFrameTest, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {
   HeadlessPlatform partialScreen(160, 120), wholeScreen(160, 120);
   Renderer& partial = partialScreen.GetRenderer();
   Renderer& whole = wholeScreen.GetRenderer();
-  const std::vector<std::vector<int>> steps = {{}, {9}, {9, 10}, {10}, {0, 47}, {47}, {}, {20}, {20}, {}};
-  DrawList last = scene.Build(steps[0]);
+  struct Step {
+    std::vector<int> marked;
+    int texel = -1;  // a texel of the background picture written anew (x + 5 y)
+  };
+  const std::vector<Step> steps = {{{}},      {{9}},      {{9, 10}}, {{10}},    {{0, 47}},   {{47}},
+                                   {{}},      {{20}},     {{20}},    {{}},      {{0, 47}, 4}, {{}, 14},
+                                   {{}, 14},  {{3}, 0},   {{}}};
+  DrawList last = scene.Build(steps[0].marked);
   DrawWhole(partial, last);
   int partialFrames = 0;
   for (size_t i = 1; i < steps.size(); ++i) {
-    const DrawList next = scene.Build(steps[i]);
-    const Rect damage = next.DamageSince(last);
-    if (damage.width > 0 && partial.BeginPartialFrame(Color::Hex(0x334455), damage)) {
-      next.Execute(partial, damage);
+    if (steps[i].texel >= 0) {
+      scene.stripes->SetPixel(steps[i].texel % 5, steps[i].texel / 5, Color::FromBytes(static_cast<int>(i) * 17, 250, 9, 200));
+      scene.stripes->Apply();
+    }
+    const DrawList next = scene.Build(steps[i].marked);
+    // The areas apart, as the draw pass does.
+    const std::vector<Rect> areas = next.DamageAreasSince(last, 4);
+    if (!areas.empty() && partial.BeginPartialFrame(Color::Hex(0x334455), areas[0])) {
+      for (size_t k = 0; k < areas.size(); ++k) {
+        if (k > 0) partial.NextPartialArea(Color::Hex(0x334455), areas[k]);
+        next.Execute(partial, areas[k]);
+      }
       partial.EndFrame();
       ++partialFrames;
     }
@@ -117,7 +174,7 @@ TEST(PartialFrameTest, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {
     ASSERT_EQ(Frame(partialScreen), Frame(wholeScreen)) << "step " << i;
     last = next;
   }
-  EXPECT_EQ(partialFrames, 7) << "every step that changed something";
+  EXPECT_EQ(partialFrames, 12) << "every step that changed something (cell 47 is clipped away)";
 }
 
 TEST(PartialFrameTest, NeedsAKeptFrameOfTheSameSize) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "engine/renderer.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -117,24 +120,124 @@ Rect DrawCommand::Bounds() const {
   return WholePixels(r);
 }
 
-Rect DrawList::DamageSince(const DrawList& before) const {
-  const std::vector<DrawCommand>& a = before.commands_;
-  const std::vector<DrawCommand>& b = commands_;
-  const size_t n = a.size(), m = b.size();
-  size_t head = 0;
-  while (head < n && head < m && a[head] == b[head]) ++head;
-  size_t tail = 0;
-  while (tail < n - head && tail < m - head && a[n - 1 - tail] == b[m - 1 - tail]) ++tail;
-  Rect damage;
-  if (n == m) {
-    // Same length: a command differs from the one at its place or not at all
-    // (one changed square touches only its own pixels).
-    for (size_t i = head; i < n - tail; ++i)
-      if (!(a[i] == b[i])) damage = Union(Union(damage, a[i].Bounds()), b[i].Bounds());
-  } else {
-    for (size_t i = head; i < n - tail; ++i) damage = Union(damage, a[i].Bounds());
-    for (size_t i = head; i < m - tail; ++i) damage = Union(damage, b[i].Bounds());
+namespace {
+
+float Area(const Rect& r) { return HasArea(r) ? r.width * r.height : 0; }
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// A picture drawn the same way whose pixels changed only in part: the screen
+// pixels those can reach (widened by what a scaled draw samples around a
+// pixel). False when that is not known.
+bool PartlyChangedPicture(const DrawCommand& before, const DrawCommand& now, Rect& damage) {
+  if (now.kind != DrawCommand::Kind::Texture || before.kind != now.kind || before.texture != now.texture ||
+      before.version == now.version || !(before.src == now.src) || !(before.dst == now.dst) ||
+      !(before.tint == now.tint) || before.clipped != now.clipped || !(before.clip == now.clip))
+    return false;
+  Rect texels;
+  if (!now.texture->ChangedSince(before.version, texels)) return false;
+  if (!HasArea(texels)) {
+    damage = Rect();
+    return true;
   }
+  // (A mirrored draw counts whole.)
+  if (now.dst.width <= 0 || now.dst.height <= 0 || now.src.width <= 0 || now.src.height <= 0) return false;
+  const float sx = now.dst.width / now.src.width, sy = now.dst.height / now.src.height;
+  // A smoothed copy mixes a texel's neighbours into a pixel, a shrunk one more.
+  const float mx = std::ceil(std::max(1.f, 1 / sx)), my = std::ceil(std::max(1.f, 1 / sy));
+  const Rect reach(texels.x - mx, texels.y - my, texels.width + 2 * mx, texels.height + 2 * my);
+  const Rect screen(now.dst.x + (reach.x - now.src.x) * sx, now.dst.y + (reach.y - now.src.y) * sy,
+                    reach.width * sx, reach.height * sy);
+  damage = screen.Intersect(now.Bounds());
+  if (HasArea(damage)) damage = WholePixels(damage);
+  return true;
+}
+
+// What differs between the lists, command by command: equal commands are
+// matched in order (a command put in or taken out shifts the rest), the
+// others count where they draw.
+std::vector<Rect> Differences(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+  constexpr size_t LOOK_AHEAD = 16;
+  std::vector<Rect> out;
+  auto add = [&](const Rect& r) {
+    if (HasArea(r)) out.push_back(r);
+  };
+  const size_t n = a.size(), m = b.size();
+  size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (a[i] == b[j]) {
+      ++i, ++j;
+      continue;
+    }
+    Rect part;
+    if (PartlyChangedPicture(a[i], b[j], part)) {
+      add(part);
+      ++i, ++j;
+      continue;
+    }
+    size_t skipA = 0, skipB = 0;
+    for (size_t d = 1; d <= LOOK_AHEAD && !skipA && !skipB; ++d) {
+      if (j + d < m && a[i] == b[j + d]) skipB = d;
+      else if (i + d < n && a[i + d] == b[j]) skipA = d;
+    }
+    if (!skipA && !skipB) skipA = skipB = 1;  // one command became another
+    for (size_t k = 0; k < skipA; ++k) add(a[i + k].Bounds());
+    for (size_t k = 0; k < skipB; ++k) add(b[j + k].Bounds());
+    i += skipA;
+    j += skipB;
+  }
+  for (; i < n; ++i) add(a[i].Bounds());
+  for (; j < m; ++j) add(b[j].Bounds());
+  return out;
+}
+
+}  // namespace
+
+std::vector<Rect> DrawList::DamageAreasSince(const DrawList& before, size_t maxAreas) const {
+  std::vector<Rect> areas = Differences(before.commands_, commands_);
+  // Beyond a few dozen the screen is mostly changing anyway: one rectangle.
+  constexpr size_t MANY = 48;
+  if (areas.size() > MANY || maxAreas <= 1) {
+    Rect all;
+    for (const Rect& r : areas) all = Union(all, r);
+    areas.assign(1, all);
+    if (!HasArea(all)) areas.clear();
+    return areas;
+  }
+  // Overlapping rectangles, or two whose box costs no more than they do, become one.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t p = 0; p < areas.size() && !merged; ++p)
+      for (size_t q = p + 1; q < areas.size() && !merged; ++q) {
+        const Rect u = Union(areas[p], areas[q]);
+        if (Overlap(areas[p], areas[q]) || Area(u) <= Area(areas[p]) + Area(areas[q])) {
+          areas[p] = u;
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(q));
+          merged = true;
+        }
+      }
+    // Too many: the two whose box adds the least, which may overlap others again.
+    if (!merged && areas.size() > maxAreas) {
+      size_t bp = 0, bq = 1;
+      float best = std::numeric_limits<float>::infinity();
+      for (size_t p = 0; p < areas.size(); ++p)
+        for (size_t q = p + 1; q < areas.size(); ++q) {
+          const float extra = Area(Union(areas[p], areas[q])) - Area(areas[p]) - Area(areas[q]);
+          if (extra < best) best = extra, bp = p, bq = q;
+        }
+      areas[bp] = Union(areas[bp], areas[bq]);
+      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bq));
+      merged = true;
+    }
+  }
+  return areas;
+}
+
+Rect DrawList::DamageSince(const DrawList& before) const {
+  Rect damage;
+  for (const Rect& r : DamageAreasSince(before)) damage = Union(damage, r);
   return damage;
 }
 

@@ -59,6 +59,10 @@ class DrawList {
   // drawing this list: outside it both lists put the same commands, in the
   // same order, on every pixel. Empty (zero size) when the lists are equal.
   Rect DamageSince(const DrawList& before) const;
+  // The same area as at most `maxAreas` rectangles that do not overlap, so
+  // that changes far apart (a square and its row's clue) redraw apart; a
+  // picture that changed only in some pixels counts only where they show.
+  std::vector<Rect> DamageAreasSince(const DrawList& before, size_t maxAreas = 4) const;
 
  private:
   bool Visible(Rect dst) const;

@@ -33,6 +33,8 @@ struct PassState {
 // Past this share of the screen a whole frame costs about the same and
 // draws fewer commands twice.
 constexpr float MAX_PARTIAL_SHARE = 0.5f;
+// Changes far apart are drawn as this many areas at most.
+constexpr size_t MAX_PARTIAL_AREAS = 4;
 PassState& P() {
   static PassState s;
   return s;
@@ -129,21 +131,31 @@ bool UiDrawPass::Run(Renderer& renderer, bool force) {
     ++s.stats.skipped;
     return anyCamera;
   }
-  // Only the pixels where the two lists differ, when the backend kept the last frame.
-  Rect area;
+  // Only the pixels where the two lists differ, when the backend kept the last
+  // frame: a few areas apart where it can draw them so, else their box.
+  std::vector<Rect> areas;
   if (!force && !redoApproximate && s.havePrevious && s.partialRedraw && s.clear == s.lastClear) {
     const Vector2Int size = renderer.OutputSize();
     const Rect screen(0, 0, static_cast<float>(size.x), static_cast<float>(size.y));
-    area = s.current.DamageSince(s.previous).Intersect(screen);
-    if (area.width * area.height > MAX_PARTIAL_SHARE * screen.width * screen.height ||
-        !renderer.BeginPartialFrame(s.clear, area))
-      area = Rect();
+    areas = s.current.DamageAreasSince(s.previous, renderer.SeveralPartialAreas() ? MAX_PARTIAL_AREAS : 1);
+    double covered = 0;
+    for (Rect& r : areas) {
+      r = r.Intersect(screen);
+      covered += r.width > 0 && r.height > 0 ? static_cast<double>(r.width) * r.height : 0;
+    }
+    std::erase_if(areas, [](const Rect& r) { return r.width <= 0 || r.height <= 0; });
+    if (areas.empty() || covered > MAX_PARTIAL_SHARE * screen.width * screen.height ||
+        !renderer.BeginPartialFrame(s.clear, areas[0]))
+      areas.clear();
+    else
+      s.stats.lastAreaShare = covered / std::max(1.0, static_cast<double>(size.x) * size.y);
   }
-  if (area.width > 0 && area.height > 0) {
-    s.current.Execute(renderer, area);
+  if (!areas.empty()) {
+    for (size_t i = 0; i < areas.size(); ++i) {
+      if (i > 0) renderer.NextPartialArea(s.clear, areas[i]);
+      s.current.Execute(renderer, areas[i]);
+    }
     ++s.stats.partial;
-    const Vector2Int size = renderer.OutputSize();
-    s.stats.lastAreaShare = area.width * area.height / std::max(1.0, static_cast<double>(size.x) * size.y);
     renderer.EndFrame();
     if (s.checkPartial) CheckPartialFrame(renderer, s.current, s.clear);
   } else {
