@@ -14,6 +14,7 @@
 namespace engine {
 
 class Node;
+class UiBehaviour;
 
 class Component : public Object {
  public:
@@ -41,6 +42,10 @@ class Component : public Object {
   // Shorthands for the node's lookups.
   template <typename T> T* GetComponent() const;
 
+  // This component as a UI behaviour, or null: the UI walk visits every
+  // component of every node several times a frame, and a cast there costs.
+  UiBehaviour* AsUiBehaviour() const { return ui_; }
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -54,7 +59,9 @@ class Component : public Object {
   friend class Node;
   friend class FrameLoop;
   friend struct ComponentRegistry;
+  friend class UiBehaviour;
   Node* node_ = nullptr;
+  UiBehaviour* ui_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -12,7 +12,7 @@ class UiBehaviour : public Component {
   Kind uiKind() const { return uiKind_; }
 
  protected:
-  explicit UiBehaviour(Kind kind) : uiKind_(kind) {}
+  explicit UiBehaviour(Kind kind) : uiKind_(kind) { ui_ = this; }
 
  private:
   Kind uiKind_;

@@ -63,7 +63,7 @@ class Walker {
     int graphicCount = 0;
     bool mask = false;
     for (auto& cp : n->components()) {
-      auto* ui = dynamic_cast<UiBehaviour*>(cp.get());
+      UiBehaviour* ui = cp->AsUiBehaviour();
       if (!ui || !ui->enabled() || ui->IsBeingDestroyed()) continue;
       switch (ui->uiKind()) {
         case UiBehaviour::Kind::Graphic:
