@@ -50,6 +50,7 @@ MemoryFigures MeasureMemory() {
   const TextRenderer::Stats& text = TextRenderer::Shared().GetStats();
   f.textImages = text.cachedImages;
   f.textPixelBytes = text.cachedPixelBytes;
+  f.textRedrawn = text.redrawn;
   f.openFonts = TextRenderer::Shared().Fonts().OpenCount();
   f.openFontBytes = TextRenderer::Shared().Fonts().OpenBytes();
   if (Platform* platform = FrameLoop::GetPlatform())
@@ -67,7 +68,7 @@ std::string FormatMemory(const MemoryFigures& f) {
          Megabytes(f.heapFreeBytes) + ", " + std::to_string(f.heapTrims) + " trims in " +
          Milliseconds(f.heapTrimMilliseconds) + "), asset pictures " + std::to_string(f.assetTextures) +
          " holding " + Megabytes(f.assetPixelBytes) + ", text pictures " + std::to_string(f.textImages) + " " +
-         Megabytes(f.textPixelBytes) + ", fonts " + std::to_string(f.openFonts) + " " +
+         Megabytes(f.textPixelBytes) + " (" + std::to_string(f.textRedrawn) + " drawn again), fonts " + std::to_string(f.openFonts) + " " +
          Megabytes(f.openFontBytes) + ", renderer copies " + std::to_string(f.rendererTextures) + " " +
          Megabytes(f.rendererTextureBytes) + " + scaled " + Megabytes(f.prescaledBytes);
 }

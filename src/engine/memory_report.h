@@ -3,6 +3,7 @@
 // cache filling up or a fragmented heap: resident memory, the C heap, and the
 // engine's caches of pixels.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,7 @@ struct MemoryFigures {
   size_t assetPixelBytes = 0;  // their pixels now in memory
   size_t textImages = 0;       // label pictures in the text cache
   size_t textPixelBytes = 0;
+  uint64_t textRedrawn = 0;    // text pictures drawn again after giving their pixels back
   size_t openFonts = 0;        // faces open at a size, and about what they hold
   size_t openFontBytes = 0;
   size_t rendererTextures = 0;      // uploaded copies (the software renderer's are in memory)

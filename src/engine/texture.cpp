@@ -18,6 +18,10 @@ std::atomic<uint64_t> useClock{0};
 struct ReleasableList {
   std::mutex mutex;
   std::vector<std::weak_ptr<const Texture>> pictures;
+  // Gone pictures leave their entries (and their control blocks) until a
+  // sweep; a renderer that never sweeps (the GPU one) has them pruned when
+  // the list has doubled, so short-lived pictures (text) cannot pile up.
+  size_t pruneAt = 1024;
 };
 
 ReleasableList& Releasable() {
@@ -36,6 +40,10 @@ void Texture::ListAsReleasable() {
   listed_.on = true;
   ReleasableList& list = Releasable();
   std::lock_guard lock(list.mutex);
+  if (list.pictures.size() >= list.pruneAt) {
+    std::erase_if(list.pictures, [](const std::weak_ptr<const Texture>& entry) { return entry.expired(); });
+    list.pruneAt = std::max<size_t>(1024, 2 * list.pictures.size());
+  }
   list.pictures.push_back(std::move(self));
 }
 

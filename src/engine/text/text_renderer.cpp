@@ -73,7 +73,7 @@ struct TextRenderer::Impl {
   FontLibrary fonts;
   std::string defaultLanguage;
   Stats stats;
-  size_t budget = 64u << 20;
+  size_t budget = CACHE_BUDGET;
   bool warnedNoFont = false;
 
   struct CacheEntry {
@@ -627,6 +627,31 @@ struct TextRenderer::Impl {
     }
   }
 
+  // What makes a picture's pixels again once given back: the same layout and
+  // drawing, with the language the picture was drawn in (the default one may
+  // have changed since). Empty when the renderer has gone or has no font.
+  static Texture::PixelSource Redraw(const std::shared_ptr<Impl>& owner, const TextStyle& style, std::string_view text,
+                                     float maxWidth, float maxHeight) {
+    TextStyle drawn = style;
+    if (drawn.language.empty()) drawn.language = owner->defaultLanguage;
+    return [weak = std::weak_ptr<Impl>(owner), drawn = std::move(drawn), text = std::string(text), maxWidth,
+            maxHeight]() -> std::vector<Color32> {
+      std::shared_ptr<Impl> m = weak.lock();
+      if (!m || !m->fonts.Available()) return {};
+      // Pixels are read while drawing a frame, never inside a layout; keep
+      // whatever style is set all the same.
+      const TextStyle* was = m->style;
+      m->fonts.Trim();
+      m->style = &drawn;
+      Layout layout = m->LayOutFitted(text, maxWidth, maxHeight);
+      TextImagePtr image = m->Draw(layout);
+      m->style = was;
+      ++m->stats.redrawn;
+      if (!image->texture) return {};
+      return image->texture->Pixels32();
+    };
+  }
+
   static std::string Key(const TextStyle& s, std::string_view text, float maxWidth, float maxHeight,
                          const std::string& defaultLanguage) {
     std::string key;
@@ -667,13 +692,10 @@ struct TextRenderer::Impl {
     }
     stats.cachedImages = lru.size();
     stats.cachedBytes = bytes;
-    stats.cachedPixelBytes = 0;
-    for (const CacheEntry& e : lru)
-      if (e.image->texture) stats.cachedPixelBytes += e.image->texture->MemoryBytes();
   }
 };
 
-TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+TextRenderer::TextRenderer() : impl_(std::make_shared<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
 
 namespace {
@@ -687,7 +709,15 @@ TextRenderer& TextRenderer::Shared() {
 }
 
 void TextRenderer::EndFrame(double now) {
-  if (sharedTextRenderer) sharedTextRenderer->impl_->fonts.CloseIdle(now);
+  if (!sharedTextRenderer) return;
+  Impl& m = *sharedTextRenderer->impl_;
+  m.fonts.CloseIdle(now);
+  // Widths are keyed by font handles: once fonts closed they are stale, and
+  // a still screen would keep up to 50000 of them for nothing.
+  if (m.widthsGeneration != m.fonts.Generation()) {
+    decltype(m.widths)().swap(m.widths);
+    m.widthsGeneration = m.fonts.Generation();
+  }
 }
 
 double TextRenderer::NextIdleClose() {
@@ -697,7 +727,13 @@ double TextRenderer::NextIdleClose() {
 FontLibrary& TextRenderer::Fonts() { return impl_->fonts; }
 void TextRenderer::SetDefaultLanguage(std::string language) { impl_->defaultLanguage = std::move(language); }
 const std::string& TextRenderer::DefaultLanguage() const { return impl_->defaultLanguage; }
-const TextRenderer::Stats& TextRenderer::GetStats() const { return impl_->stats; }
+const TextRenderer::Stats& TextRenderer::GetStats() const {
+  // Pictures give their pixels back between evictions: count what they hold now.
+  impl_->stats.cachedPixelBytes = 0;
+  for (const Impl::CacheEntry& e : impl_->lru)
+    if (e.image->texture) impl_->stats.cachedPixelBytes += e.image->texture->MemoryBytes();
+  return impl_->stats;
+}
 
 void TextRenderer::SetCacheBudget(size_t bytes) {
   impl_->budget = bytes;
@@ -745,11 +781,14 @@ TextImagePtr TextRenderer::Render(const TextStyle& style, std::string_view text,
   TextImagePtr image = m.Draw(layout);
   m.style = nullptr;
   ++m.stats.rendered;
-  if (image->texture) image->texture->name = "text: " + std::string(text.substr(0, 24));
+  if (image->texture) {
+    image->texture->name = "text: " + std::string(text.substr(0, 24));
+    image->texture->SetPixelSource(Impl::Redraw(impl_, style, text, maxWidth, maxHeight));
+  }
   Impl::CacheEntry entry;
   entry.key = key;
   entry.image = image;
-  entry.bytes = static_cast<size_t>(image->size.x * image->size.y) * sizeof(Color) + key.size() + 64;
+  entry.bytes = static_cast<size_t>(image->size.x * image->size.y) * sizeof(Color32) + key.size() + 64;
   m.lru.push_front(std::move(entry));
   m.index[key] = m.lru.begin();
   m.Evict();

@@ -62,7 +62,11 @@ class TextRenderer {
   // infinity when none is open.
   static double NextIdleClose();
 
-  // Cached pictures are dropped, oldest first, beyond this many bytes.
+  // Cached pictures are dropped, oldest first, beyond this many bytes (4 a
+  // pixel). A picture can give its pixels back while not drawn (the software
+  // renderer's idle sweep, the GPU upload): they are drawn again, the same,
+  // when next read, so the budget bounds what the cache may hold, not what it holds.
+  static constexpr size_t CACHE_BUDGET = 16u << 20;
   void SetCacheBudget(size_t bytes);
   void ClearCache();
 
@@ -71,13 +75,15 @@ class TextRenderer {
     uint64_t cacheHits = 0;
     size_t cachedImages = 0;
     size_t cachedBytes = 0;       // as the budget counts them
-    size_t cachedPixelBytes = 0;  // what their pictures hold
+    size_t cachedPixelBytes = 0;  // what their pictures hold now
+    uint64_t redrawn = 0;         // pictures whose given-back pixels were drawn again
   };
   const Stats& GetStats() const;
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // Shared: a picture's pixel source holds it weakly, to draw them again.
+  std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace engine

@@ -324,6 +324,78 @@ TEST(TextRendererTest, CachesPicturesAndKeepsAlphaOutOfThem) {
   EXPECT_EQ(text.GetStats().cachedImages, 0u);
 }
 
+// A picture not drawn for a while gives its pixels back (the software
+// renderer's idle sweep, a GPU upload); read again, they are drawn again as
+// they were, even after the fonts closed and the default language changed.
+TEST(TextRendererTest, PicturesGiveTheirPixelsBackAndDrawThemAgainTheSame) {
+  struct Case {
+    const char* name;
+    const char* text;
+    float maxWidth, maxHeight;
+    void (*adjust)(TextStyle&);
+  };
+  const Case cases[] = {
+      {"plain", "Galerie", 0, 0, [](TextStyle&) {}},
+      {"wrapped, centred", "Ein langer Satz, der umbrechen muss", 300, 0,
+       [](TextStyle& s) { s.alignment = TextAlignment::Center; }},
+      {"best fit", "Schwierigkeit: Meister", 260, 60,
+       [](TextStyle& s) { s.bestFit = true; s.minSize = 12; }},
+      {"rich text", "<color=#1F6B66>Level</color> <b>12</b> <size=30>of 40</size>", 0, 0, [](TextStyle&) {}},
+      {"right to left", ARABIC_LONG, 400, 0, [](TextStyle& s) { s.pixelScale = 0.75f; }},
+      {"kanji, default language", "直", 0, 0, [](TextStyle&) {}},
+  };
+  TextRenderer text;
+  text.SetDefaultLanguage("ja");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextStyle style = Style(40);
+    c.adjust(style);
+    TexturePtr picture = text.Render(style, c.text, c.maxWidth, c.maxHeight)->texture;
+    ASSERT_TRUE(picture);
+    const std::vector<Color32> drawn = picture->Pixels32();
+    const auto before = text.GetStats();
+    EXPECT_GT(before.cachedPixelBytes, 0u);
+    ASSERT_TRUE(picture->ReleasePixels());
+    EXPECT_TRUE(picture->PixelsPending());
+    EXPECT_EQ(picture->MemoryBytes(), 0u);
+    EXPECT_EQ(text.GetStats().cachedPixelBytes, before.cachedPixelBytes - drawn.size() * sizeof(Color32));
+    text.Fonts().SetOpenBytesBudget(0);
+    text.Fonts().Trim();
+    text.Fonts().SetOpenBytesBudget(FontLibrary::OPEN_BYTES_BUDGET);
+    text.SetDefaultLanguage("zh-Hans");
+    EXPECT_TRUE(picture->Pixels32() == drawn);
+    EXPECT_EQ(text.GetStats().redrawn, before.redrawn + 1);
+    text.SetDefaultLanguage("ja");
+    // Drawn again, it is the cached picture still.
+    EXPECT_EQ(text.Render(style, c.text, c.maxWidth, c.maxHeight)->texture, picture);
+  }
+}
+
+TEST(TextRendererTest, APictureOutlivingItsRendererComesBackClearWithALogLine) {
+  TexturePtr picture;
+  {
+    TextRenderer text;
+    picture = text.Render(Style(), "Galerie")->texture;
+  }
+  ASSERT_TRUE(picture);
+  const size_t count = static_cast<size_t>(picture->width()) * picture->height();
+  ASSERT_TRUE(picture->ReleasePixels());
+  Log::Capture capture;
+  EXPECT_EQ(picture->Pixels32(), std::vector<Color32>(count, Color32{}));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not be made again"));
+}
+
+// The budget counts a picture's real bytes (4 a pixel): a 100 x 100 picture
+// costs 40 KB of it.
+TEST(TextRendererTest, TheCacheBudgetCountsFourBytesAPixel) {
+  TextRenderer text;
+  auto first = text.Render(Style(), "Galerie");
+  ASSERT_TRUE(first->texture);
+  const size_t pixels = static_cast<size_t>(first->size.x * first->size.y);
+  EXPECT_GE(text.GetStats().cachedBytes, pixels * 4);
+  EXPECT_LT(text.GetStats().cachedBytes, pixels * 4 + 512);
+}
+
 TEST(TextRendererTest, OpenFontsStayWithinTheirBudgetClosingTheLeastRecentlyUsed) {
   FontLibrary fonts;
   fonts.SetSearchDirectories({std::string(NONOGRAM_SOURCE_DIR) + "/assets/Fonts"});
