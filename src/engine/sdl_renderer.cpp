@@ -258,6 +258,10 @@ void SdlRenderer::EvictUnused() {
   // Big pictures' pixels leave holes in the C heap when they go; those pages
   // go back to the system too (a trim costs a millisecond or two, so only
   // after megabytes).
+  // Working buffers sized for the biggest picture of a busy spell go back
+  // after it, so that a still screen does not keep its high-water mark.
+  if (uploadBuffer_.capacity() > KEPT_UPLOAD_PIXELS) std::vector<uint32_t>().swap(uploadBuffer_);
+  if (bleedScratch_.capacity() > KEPT_UPLOAD_PIXELS) std::vector<uint32_t>().swap(bleedScratch_);
   if (!software_) return;
   releasedSinceTrim_ += Texture::ReleaseIdlePixels(PIXEL_IDLE_SWEEPS);
   if (releasedSinceTrim_ >= TRIM_AFTER_BYTES) {

@@ -682,6 +682,23 @@ struct TextRenderer::Impl {
     return key;
   }
 
+  // A picture that gave its pixels back costs a layout and a drawing when
+  // shown again, kept or not; its entry only holds memory (about half a
+  // kilobyte, thousands of them over a long session). A label showing it
+  // keeps it and draws it again itself.
+  void DropGivenBack() {
+    for (auto it = lru.begin(); it != lru.end();) {
+      if (it->image->texture && it->image->texture->PixelsPending()) {
+        index.erase(it->key);
+        it = lru.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    Evict();
+  }
+  double lastGivenBackCheck = 0;
+
   void Evict() {
     size_t bytes = 0;
     for (const CacheEntry& e : lru) bytes += e.bytes;
@@ -712,6 +729,10 @@ void TextRenderer::EndFrame(double now) {
   if (!sharedTextRenderer) return;
   Impl& m = *sharedTextRenderer->impl_;
   m.fonts.CloseIdle(now);
+  if (now - m.lastGivenBackCheck >= 1 || now < m.lastGivenBackCheck) {
+    m.lastGivenBackCheck = now;
+    m.DropGivenBack();
+  }
   // Widths are keyed by font handles: once fonts closed they are stale, and
   // a still screen would keep up to 50000 of them for nothing.
   if (m.widthsGeneration != m.fonts.Generation()) {
