@@ -371,6 +371,29 @@ TEST(TextRendererTest, PicturesGiveTheirPixelsBackAndDrawThemAgainTheSame) {
   }
 }
 
+// Between frames the shared cache lets go of pictures that gave their pixels
+// back: a label showing one keeps it; asked again, the text is drawn anew alike.
+TEST(TextRendererTest, TheSharedCacheForgetsPicturesThatGaveTheirPixelsBack) {
+  TextRenderer& text = TextRenderer::Shared();
+  const TextStyle style = Style(38);
+  TexturePtr kept = text.Render(style, "Nur einmal gezeigt")->texture;
+  TexturePtr other = text.Render(style, "Noch gezeigt")->texture;
+  ASSERT_TRUE(kept && other);
+  const std::vector<Color32> drawn = kept->Pixels32();
+  TextRenderer::EndFrame(1e6);  // what earlier tests left given back goes first
+  const size_t before = text.GetStats().cachedImages;
+  ASSERT_TRUE(kept->ReleasePixels());
+  TextRenderer::EndFrame(1e6 + 1);
+  EXPECT_EQ(text.GetStats().cachedImages, before - 1);
+  EXPECT_EQ(text.Render(style, "Noch gezeigt")->texture, other);
+  TexturePtr again = text.Render(style, "Nur einmal gezeigt")->texture;
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, kept);
+  EXPECT_TRUE(again->Pixels32() == drawn);
+  EXPECT_TRUE(kept->Pixels32() == drawn);
+  TextRenderer::EndFrame(0);  // game time starts again in the next test
+}
+
 TEST(TextRendererTest, APictureOutlivingItsRendererComesBackClearWithALogLine) {
   TexturePtr picture;
   {
