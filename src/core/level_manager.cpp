@@ -212,6 +212,8 @@ void LevelManager::CreateGenericGame(const std::shared_ptr<LevelImagesReference>
     return;
   }
   self->currentLevelImages = AssetLoader::LevelImage().Set(levelImagesReference->lowRes, levelImagesReference->highRes);
+  // The win's reveal reads the painting: decoded here, not in its first frame.
+  if (self->currentLevelImages.highRes) self->currentLevelImages.highRes->MakePixelsNow();
   ClearGame();
 
   const engine::TexturePtr& lowRes = self->currentLevelImages.lowRes;

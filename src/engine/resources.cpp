@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +99,7 @@ void MissingLine(std::string_view kind, std::string_view name) {
 }
 
 std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_view name, int& width, int& height);
+bool CheckPngLayout(const void* data, size_t size, std::string_view name, int& width, int& height);
 
 uint32_t ReadBigEndian32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -113,6 +115,36 @@ bool ChunksInside(const unsigned char* bytes, size_t size) {
     const uint32_t length = ReadBigEndian32(bytes + at);
     if (length > 0x7FFFFFFFu || length > size - at - 12) return false;
     if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
+// The checksum PNG puts after each chunk (CRC-32, as zlib's).
+uint32_t ChunkCrc(const unsigned char* p, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// The checksums of the chunks the decoder refuses to do without (an upper-case
+// first letter: header, palette, data, end); their damage would only show when
+// the picture is first decoded. Call after ChunksInside.
+bool CriticalChunksIntact(const unsigned char* bytes, size_t size) {
+  for (size_t at = 8; size - at >= 12;) {
+    const uint32_t length = ReadBigEndian32(bytes + at);
+    const unsigned char* type = bytes + at + 4;
+    if ((type[0] & 0x20) == 0 && ChunkCrc(type, length + 4) != ReadBigEndian32(type + 4 + length)) return false;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
     at += 12 + length;
   }
   return false;
@@ -160,6 +192,39 @@ TexturePtr Resources::LoadTexture(std::string_view name) {
     if (readW != w || readH != h) pixels.clear();
     return pixels;
   });
+  cache.emplace(std::string(name), texture);
+  return texture;
+}
+
+TexturePtr Resources::LoadTextureOnUse(std::string_view name) {
+  auto& cache = State().textures;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::string path = Find(name, TEXTURE_EXTENSIONS);
+  if (path.empty()) {
+    MissingLine("picture", name);
+    return nullptr;
+  }
+  std::string bytes;
+  if (!ReadAll(path, bytes)) {
+    Log::Error("Cannot read picture " + Log::Quoted(path));
+    return nullptr;
+  }
+  int width = 0, height = 0;
+  if (!CheckPngLayout(bytes.data(), bytes.size(), name, width, height)) return nullptr;
+  if (!CriticalChunksIntact(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+    Log::Error("Picture " + Log::Quoted(name) + " is damaged: a chunk's checksum does not match");
+    return nullptr;
+  }
+  // Shipped files stay as they are while the game runs: read again when drawn.
+  auto texture = Texture::OnFirstUse(width, height, [path, width, height] {
+    std::string again;
+    int readW = 0, readH = 0;
+    std::vector<Color32> pixels;
+    if (ReadAll(path, again)) pixels = DecodeBottomUp(again.data(), again.size(), path, readW, readH);
+    if (readW != width || readH != height) pixels.clear();
+    return pixels;
+  });
+  texture->name = LastPart(name);
   cache.emplace(std::string(name), texture);
   return texture;
 }
@@ -256,25 +321,34 @@ namespace {
 
 // The picture's pixels bottom row first, or empty (logged) when the file is
 // not a PNG of a supported size or does not decode.
-std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_view name, int& width, int& height) {
+// The header and the chunks' layout, without decoding: the size, and that
+// every chunk lies inside the data. Logged when not.
+bool CheckPngLayout(const void* data, size_t size, std::string_view name, int& width, int& height) {
   // Check the header ourselves: the size decides the memory we are about to
   // commit, and a damaged file must not cost a huge allocation.
   static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (!data || size < 33 || std::memcmp(bytes, SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
     Log::Error("Picture " + Log::Quoted(name) + " is not a PNG file");
-    return {};
+    return false;
   }
   uint32_t w = ReadBigEndian32(bytes + 16), h = ReadBigEndian32(bytes + 20);
   if (w == 0 || h == 0 || w > Resources::MAX_TEXTURE_SIZE || h > Resources::MAX_TEXTURE_SIZE) {
     Log::Error("Picture " + Log::Quoted(name) + " has an unsupported size " + std::to_string(w) + "x" +
                std::to_string(h));
-    return {};
+    return false;
   }
   if (size > static_cast<size_t>(std::numeric_limits<int>::max()) || !ChunksInside(bytes, size)) {
     Log::Error("Picture " + Log::Quoted(name) + " is damaged: it ends inside a chunk or before its end chunk");
-    return {};
+    return false;
   }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+std::vector<Color32> DecodeBottomUp(const void* data, size_t size, std::string_view name, int& width, int& height) {
+  if (!CheckPngLayout(data, size, name, width, height)) return {};
 
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;

@@ -48,6 +48,13 @@ class Resources {
   // PNG picture, pixel (0, 0) bottom left, straight alpha (the colour of a
   // transparent pixel is kept). Cached.
   static TexturePtr LoadTexture(std::string_view name);
+  // The same picture (and the same cached object), but only its header and
+  // chunks are checked now: the pixels are decoded when first used and may be
+  // given back (Texture::ReleasePixels), so pictures a screen builds and never
+  // shows cost no memory. A file damaged past those checks is shown clear,
+  // with a log line, when first used. For art whose decoding may fall on the
+  // frame that first shows it; code that paces its decoding uses LoadTexture.
+  static TexturePtr LoadTextureOnUse(std::string_view name);
   // Text or data file (".json", ".tsv", ".txt"). Not cached.
   static std::optional<std::string> LoadText(std::string_view name);
   // WAV sound. Cached.

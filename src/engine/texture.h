@@ -33,6 +33,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   void SetPixelSource(PixelSource source);
   // True while the pixels of an OnFirstUse picture have not been made.
   bool PixelsPending() const { return source_ && pixels_.empty(); }
+  // Makes them now, for code that chooses the frame a decode falls on.
+  void MakePixelsNow() const { Read(); }
   // Gives the pixels of a picture with a source (OnFirstUse, SetPixelSource)
   // back while nothing has written to them since; they are made again when
   // next used. False for any other texture.

@@ -54,9 +54,12 @@ std::shared_ptr<LevelImagesReference> AssetLoader::LoadFromDisk(const std::strin
   if (!level->lowRes) return nullptr;  // undecodable; Resources logged it
   // Cells are read one pixel each; never blend them when drawn.
   level->lowRes->filterMode = engine::FilterMode::Point;
-  level->highRes = Resources::LoadTexture(Member(descriptor, "highRes"));
-  level->icon = Resources::LoadTexture(Member(descriptor, "icon"));
-  level->background = Resources::LoadTexture(Member(descriptor, "background"));
+  // The cells are read at once; the others are decoded when first used (the
+  // menu's frame shows the cells only). Who needs one at a chosen moment
+  // (a level's win, a gallery's pacing) makes its pixels then.
+  level->highRes = Resources::LoadTextureOnUse(Member(descriptor, "highRes"));
+  level->icon = Resources::LoadTextureOnUse(Member(descriptor, "icon"));
+  level->background = Resources::LoadTextureOnUse(Member(descriptor, "background"));
   return level;
 }
 

@@ -29,7 +29,10 @@ using engine::Log;
 namespace {
 engine::TexturePtr PaintingPicture(const LevelInfo& level) {
   auto pictures = AssetLoader::GetLevel(level);
-  return pictures ? pictures->highRes : nullptr;
+  if (!pictures || !pictures->highRes) return nullptr;
+  // Decoded now, one painting a frame, not all on the frame that shows them.
+  pictures->highRes->MakePixelsNow();
+  return pictures->highRes;
 }
 }  // namespace
 

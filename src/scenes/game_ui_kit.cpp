@@ -21,7 +21,8 @@ using engine::Node;
 using engine::Vector2;
 
 engine::SpritePtr Sprite(std::string_view name) {
-  engine::TexturePtr texture = engine::Resources::LoadTexture("UI/" + std::string(name));
+  // Decoded when first drawn: a scene builds many screens and shows a few.
+  engine::TexturePtr texture = engine::Resources::LoadTextureOnUse("UI/" + std::string(name));
   return texture ? engine::Sprite::FromTexture(texture) : nullptr;
 }
 

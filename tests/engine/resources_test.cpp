@@ -181,10 +181,12 @@ TEST_F(ResourcesTest, BadPicturesGiveNothingAndOneLogLine) {
     Write(std::string("Bad/") + c.name + ".png", c.bytes);
     Log::Capture capture;
     EXPECT_EQ(Resources::LoadTexture(std::string("Bad/") + c.name), nullptr);
-    // A picture decoded on use is refused at once all the same.
+    // A picture decoded on use is refused at once all the same, and so is a
+    // file loaded for use (its chunks and their checksums are checked).
     EXPECT_EQ(Resources::DecodePngOnUse(c.bytes, c.name), nullptr);
-    EXPECT_EQ(capture.Lines().size(), 2u);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+    EXPECT_EQ(Resources::LoadTextureOnUse(std::string("Bad/") + c.name), nullptr);
+    EXPECT_EQ(capture.Lines().size(), 3u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
   }
 }
 
@@ -220,6 +222,46 @@ TEST_F(ResourcesTest, APictureDecodedOnUseHoldsNoPixelsUntilReadAndMayGiveThemBa
   EXPECT_EQ(later->GetPixel(0, 0), Color::FromBytes(1, 2, 3, 4));
   EXPECT_EQ(later->GetPixel(1, 0), now->GetPixel(1, 0));
   EXPECT_FALSE(now->ReleasePixels());
+}
+
+TEST_F(ResourcesTest, AFileLoadedForUseIsDecodedWhenFirstReadAndSharedWithTheCache) {
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 20, 200, 180, 0, 0, 0, 255, 255, 255, 255, 255, 128};
+  const std::string png = HandMadePng(2, 2, rgba);
+  Write("UI/pic.png", png);
+  auto later = Resources::LoadTextureOnUse("UI/pic");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->name, "pic");
+  EXPECT_EQ(later->width(), 2);
+  EXPECT_EQ(later->height(), 2);
+  EXPECT_TRUE(later->PixelsPending());
+  EXPECT_EQ(later->MemoryBytes(), 0u);
+  // One picture per name, whichever way it was asked for.
+  EXPECT_EQ(Resources::LoadTexture("UI/pic"), later);
+  EXPECT_EQ(Resources::LoadTextureOnUse("UI/pic"), later);
+
+  auto now = Resources::DecodePng(png.data(), png.size(), "now");
+  ASSERT_NE(now, nullptr);
+  later->MakePixelsNow();
+  EXPECT_FALSE(later->PixelsPending());
+  EXPECT_EQ(later->Pixels32(), now->Pixels32());  // the clear pixel keeps its colour
+  EXPECT_TRUE(later->ReleasePixels());
+  EXPECT_EQ(later->GetPixel(1, 1), Color::FromBytes(20, 200, 180, 0));
+}
+
+TEST_F(ResourcesTest, AFileLoadedForUseThatFailsToDecodeShowsClearWithALogLine) {
+  // Every chunk in place and its checksum right, but the data no deflate stream.
+  const std::string good = HandMadePng(2, 2, std::vector<uint8_t>(16, 255));
+  std::string png = good.substr(0, 33);  // signature and header
+  Chunk(png, "IDAT", std::string(12, '\x55'));
+  Chunk(png, "IEND", "");
+  Write("UI/odd.png", png);
+  auto texture = Resources::LoadTextureOnUse("UI/odd");
+  ASSERT_NE(texture, nullptr);
+  Log::Capture capture;
+  EXPECT_EQ(texture->GetPixel(0, 0), Color::Clear());
+  EXPECT_EQ(texture->Pixels32().size(), 4u);
+  EXPECT_GE(capture.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(capture.Contains("odd"));
 }
 
 TEST_F(ResourcesTest, AMissingAssetGivesNothingAndOneLogLine) {
