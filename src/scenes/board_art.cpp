@@ -133,12 +133,10 @@ engine::SpritePtr CrossMark(int pixels) {
   return Finish(texture);
 }
 
-engine::SpritePtr ClueBand(int cells, bool rows, int width, int height, float radius) {
-  cells = std::max(1, cells);
-  width = std::max(1, width);
-  height = std::max(1, height);
+namespace {
+
+std::vector<engine::Color32> ClueBandPixels(int cells, bool rows, int width, int height, float radius) {
   auto texture = std::make_shared<engine::Texture>(width, height, Color{1, 1, 1, 0});
-  texture->name = rows ? "RowClueBand" : "ColumnClueBand";
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float cell = (rows ? h : w) / static_cast<float>(cells);
   for (int y = 0; y < height; ++y)
@@ -152,20 +150,40 @@ engine::SpritePtr ClueBand(int cells, bool rows, int width, int height, float ra
       const Color c = block % 2 == 0 ? board_palette::SURFACE : board_palette::SURFACE_2;
       texture->SetPixel(x, y, c.WithAlpha(cover));
     }
-  return Finish(texture);
+  return texture->Pixels32();
 }
 
-engine::TexturePtr RoundedMask(int width, int height, float radius) {
-  width = std::max(1, width);
-  height = std::max(1, height);
+std::vector<engine::Color32> RoundedMaskPixels(int width, int height, float radius) {
   auto texture = std::make_shared<engine::Texture>(width, height, Color{1, 1, 1, 0});
-  texture->name = "RoundedMask";
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const float d = RoundedBox(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, w / 2, h / 2, w / 2, h / 2, radius);
       texture->SetPixel(x, y, Color{1, 1, 1, Coverage(d)});
     }
+  return texture->Pixels32();
+}
+
+}  // namespace
+
+// Both drawn when first shown (a clue band with its board, a mask with the
+// focus wash a finger brings): the menu builds a board it does not show.
+engine::SpritePtr ClueBand(int cells, bool rows, int width, int height, float radius) {
+  cells = std::max(1, cells);
+  width = std::max(1, width);
+  height = std::max(1, height);
+  auto texture = engine::Texture::OnFirstUse(
+      width, height, [=] { return ClueBandPixels(cells, rows, width, height, radius); });
+  texture->name = rows ? "RowClueBand" : "ColumnClueBand";
+  return Finish(texture);
+}
+
+engine::TexturePtr RoundedMask(int width, int height, float radius) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  auto texture =
+      engine::Texture::OnFirstUse(width, height, [=] { return RoundedMaskPixels(width, height, radius); });
+  texture->name = "RoundedMask";
   texture->filterMode = engine::FilterMode::Bilinear;
   texture->Apply();
   return texture;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/node.h"
 #include "engine/ui/image.h"
@@ -26,13 +27,8 @@ engine::Image* Rounded(Node* node, std::string_view shape, float radius, Color c
   return game_ui::AddImage(node, game_ui::Sliced(shape, radius, radius, radius, radius), color);
 }
 
-}  // namespace
-
-engine::TexturePtr GridPicture(int width, int height) {
-  const int w = width * PIXELS_PER_CELL, h = height * PIXELS_PER_CELL;
+std::vector<engine::Color32> GridPixels(int w, int h) {
   auto texture = std::make_shared<engine::Texture>(w, h, UNSOLVED);
-  texture->name = "Painting grid";
-  texture->filterMode = engine::FilterMode::Point;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       // One pixel on each side of a cell line, so neighbouring cells share a two-pixel line.
@@ -41,6 +37,18 @@ engine::TexturePtr GridPicture(int width, int height) {
       const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
       if (line && !edge) texture->SetPixel(x, y, GRID_LINE);
     }
+  return texture->Pixels32();
+}
+
+}  // namespace
+
+engine::TexturePtr GridPicture(int width, int height) {
+  const int w = width * PIXELS_PER_CELL, h = height * PIXELS_PER_CELL;
+  // Drawn when first shown (the menu's frame and the gallery's share them;
+  // a frame built behind another screen costs nothing).
+  auto texture = engine::Texture::OnFirstUse(w, h, [w, h] { return GridPixels(w, h); });
+  texture->name = "Painting grid";
+  texture->filterMode = engine::FilterMode::Point;
   texture->Apply();
   return texture;
 }
