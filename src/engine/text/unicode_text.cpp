@@ -149,8 +149,6 @@ namespace {
 // Thai is written without spaces between words: only a dictionary finds
 // where a line may break inside a phrase.
 void AddThaiWordBreaks(std::u32string_view text, std::vector<bool>& breakBefore) {
-  static ThBrk* breaker = th_brk_new(nullptr);  // the system dictionary; kept for the run
-  if (!breaker) return;
   const size_t n = text.size();
   std::vector<thwchar_t> run;
   std::vector<int> positions;
@@ -159,6 +157,10 @@ void AddThaiWordBreaks(std::u32string_view text, std::vector<bool>& breakBefore)
       ++start;
       continue;
     }
+    // Opened at the first Thai text (its dictionary is most of a megabyte),
+    // then kept for the run.
+    static ThBrk* breaker = th_brk_new(nullptr);
+    if (!breaker) return;
     size_t end = start;
     while (end < n && (UnicodeText::ScriptOf(text[end]) == TextScript::Thai)) ++end;
     run.assign(text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(end));
