@@ -244,12 +244,13 @@ void FrameLoop::RunFrame() {
   } else if (s.idleFrames > 2) {
     if (s.idleFrames == 3 && s.reportSleep) ReportFrames("asleep", platform.Now());
     // A second without a change and nothing due: give back the drawing caches,
-    // a mixer nobody hears and the heap's free pages, so a game left open
-    // holds little more than its pictures.
+    // a mixer nobody hears, the open fonts and the heap's free pages, so a
+    // game left open holds little more than its pictures.
     if (!s.idleMemoryReleased && std::isinf(nextResume) && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
       s.idleMemoryReleased = true;
       platform.GetRenderer().ReleaseIdleMemory();
       Audio::CloseIfUnheard();
+      TextRenderer::CloseFontsWhileIdle();
       ReturnFreeHeap();
     }
     // Sleep until the next thing due, or until an event (input, the window,

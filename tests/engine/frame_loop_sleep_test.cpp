@@ -16,6 +16,8 @@
 #include "engine/null_renderer.h"
 #include "engine/platform.h"
 #include "engine/routine.h"
+#include "engine/text/font_library.h"
+#include "engine/text/text_renderer.h"
 #include "engine/time.h"
 
 using namespace engine;
@@ -205,3 +207,15 @@ TEST_F(FrameLoopSleepTest, WorkPostedFromAnotherThreadWakesTheLoop) {
 }
 
 }  // namespace
+
+// A still screen draws its text from ready pictures: a second into the
+// idle, the shared renderer's fonts close with the other idle memory.
+TEST_F(FrameLoopSleepTest, ASecondIntoTheIdleTheOpenFontsClose) {
+  FontLibrary& fonts = TextRenderer::Shared().Fonts();
+  if (!fonts.Available()) GTEST_SKIP() << "no fonts";
+  ASSERT_TRUE(fonts.Open(fonts.Fallback(), 12, false, false));
+  const double start = platform.now;
+  RunUntil([&] { return fonts.OpenCount() == 0; }, start + 3);
+  EXPECT_EQ(fonts.OpenCount(), 0u);
+  EXPECT_GE(platform.now - start, 1.0);
+}

@@ -251,4 +251,12 @@ void FontLibrary::CloseIdle(double now) {
   if (closed) ++generation_;
 }
 
+void FontLibrary::CloseAll() {
+  if (open_.empty()) return;
+  for (auto& [key, f] : open_) TTF_CloseFont(f.font);
+  open_.clear();
+  openBytes_ = 0;
+  ++generation_;
+}
+
 }  // namespace engine

@@ -74,6 +74,9 @@ class FontLibrary {
   // When a CloseIdle call would next close a font: an idle loop sleeps until
   // then rather than looking in. Infinity while none is open.
   double NextCloseTime() const;
+  // Closes every open font (between frames: a game gone idle; the next text
+  // to lay out opens what it needs again).
+  void CloseAll();
   size_t OpenCount() const { return open_.size(); }
   // About what the open fonts hold: a face of a CJK collection megabytes, a
   // Latin one a tenth of one (estimated from the face's glyph count).

@@ -745,6 +745,10 @@ double TextRenderer::NextIdleClose() {
   return sharedTextRenderer ? sharedTextRenderer->impl_->fonts.NextCloseTime() : std::numeric_limits<double>::infinity();
 }
 
+void TextRenderer::CloseFontsWhileIdle() {
+  if (sharedTextRenderer) sharedTextRenderer->impl_->fonts.CloseAll();
+}
+
 FontLibrary& TextRenderer::Fonts() { return impl_->fonts; }
 void TextRenderer::SetDefaultLanguage(std::string language) { impl_->defaultLanguage = std::move(language); }
 const std::string& TextRenderer::DefaultLanguage() const { return impl_->defaultLanguage; }

@@ -61,6 +61,10 @@ class TextRenderer {
   // The time (as EndFrame is given it) at which an idle font would close;
   // infinity when none is open.
   static double NextIdleClose();
+  // A game gone idle: the shared renderer closes its fonts (a still screen
+  // draws its text from ready pictures; a face and its shaping tables hold
+  // hundreds of kilobytes a size).
+  static void CloseFontsWhileIdle();
 
   // Cached pictures are dropped, oldest first, beyond this many bytes (4 a
   // pixel). A picture can give its pixels back while not drawn (the software

@@ -477,6 +477,25 @@ TEST(TextRendererTest, FontsUnusedForTenSecondsOfGameTimeClose) {
   EXPECT_EQ(fonts.OpenBytes(), 0u);
 }
 
+TEST(TextRendererTest, AllFontsCloseWhenTheGameGoesIdleAndTextIsDrawnTheSameAfter) {
+  TextRenderer text;
+  text.Fonts().SetSearchDirectories({std::string(NONOGRAM_SOURCE_DIR) + "/assets/Fonts"});
+  ASSERT_TRUE(text.Fonts().Available());
+  auto first = text.Render(Style(30), "Play");
+  ASSERT_TRUE(text.Fonts().Open(text.Fonts().Fallback(), 11, true, false));
+  EXPECT_GE(text.Fonts().OpenCount(), 2u);
+  const uint64_t generation = text.Fonts().Generation();
+  text.Fonts().CloseAll();
+  EXPECT_EQ(text.Fonts().OpenCount(), 0u);
+  EXPECT_EQ(text.Fonts().OpenBytes(), 0u);
+  EXPECT_NE(text.Fonts().Generation(), generation);
+  text.ClearCache();
+  auto again = text.Render(Style(30), "Play");
+  ASSERT_TRUE(first->texture && again->texture);
+  EXPECT_NE(first->texture, again->texture);
+  EXPECT_EQ(again->texture->Pixels32(), first->texture->Pixels32());
+}
+
 TEST(TextRendererTest, ACjkFaceCountsForItsSixtyFiveThousandGlyphs) {
   if (!HaveNoto(TextScript::Han)) GTEST_SKIP() << "no Noto Sans CJK";
   FontLibrary fonts;
