@@ -152,6 +152,12 @@ uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint
     const Color32* row1 = k.pixels + static_cast<size_t>(k.textureHeight - 1 - v.i1) * stride;
     for (int i = 0; i < width; ++i) {
       const Axis& u = columns[static_cast<size_t>(i)];
+      if (i > 0 && u == columns[static_cast<size_t>(i - 1)]) {
+        // The same texels and weights as the pixel before (a one-column
+        // source, such as a gradient strip stretched across the screen).
+        row[i] = row[i - 1];
+        continue;
+      }
       const Color32 p00 = row0[u.i0], p10 = row0[u.i1], p01 = row1[u.i0], p11 = row1[u.i1];
       if (p00 == p10 && p00 == p01 && p00 == p11) {
         // Four equal texels (flat art, the middle of a stretched panel): the

@@ -515,7 +515,8 @@ bool SdlRenderer::FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint) {
-  if (ClippedAway() || tint.a <= 0.f) return;
+  // An alpha that rounds to 0 leaves every pixel as it was (the last frames of a fade).
+  if (ClippedAway() || To8(tint.a) == 0) return;
   texture.MarkUsed();
   if (software_ && prescale_ && DrawPrescaled(texture, src, dst, tint)) return;
   CachedTexture* cached = Upload(texture);
@@ -554,6 +555,17 @@ constexpr size_t MIN_ANCHOR_PIXELS = 200 * 200;
 constexpr float RESAMPLE_MIN = 0.92f, RESAMPLE_MAX = 1.09f;
 // A popup's motion takes 10 to 15 frames; one that goes on (a pulse) is drawn exactly.
 constexpr int MAX_MOVING_FRAMES = 20;
+// How far a moving picture's colour may be from its copy's, per channel.
+constexpr int MAX_TINT_STEP = 64;
+
+// Every channel of two tints within a quarter of its range.
+bool NearTint(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFFu), cb = static_cast<int>((b >> shift) & 0xFFu);
+    if (std::abs(ca - cb) > MAX_TINT_STEP) return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool SdlRenderer::HasOtherVersions(const Texture& texture) const {
@@ -564,19 +576,25 @@ bool SdlRenderer::HasOtherVersions(const Texture& texture) const {
   return false;
 }
 
-bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint8_t alpha8) {
+bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint, uint8_t alpha8) {
   if (!screenSurface_ || target_ || !anchor.haveKey) return false;
   auto it = variants_.find(anchor.key);
   if (it == variants_.end()) return false;
-  // Only a continuing motion of a big picture: its copy drawn last frame and
-  // not yet this one (the same picture drawn twice at two sizes is no motion).
-  if (it->second.lastUsedFrame != frame_ - 1 || static_cast<size_t>(d.w) * d.h < MIN_ANCHOR_PIXELS) return false;
+  // Only a big picture whose copy is not drawn yet this frame (the same
+  // picture drawn twice at two sizes is no motion). The copy need not have
+  // been drawn on the frame before: a partial frame may have left it out.
+  if (it->second.lastUsedFrame == frame_ || static_cast<size_t>(d.w) * d.h < MIN_ANCHOR_PIXELS) return false;
   const VariantKey& k = it->first;
   const float rx = static_cast<float>(d.w) / static_cast<float>(k.w), ry = static_cast<float>(d.h) / static_cast<float>(k.h);
   if (rx < RESAMPLE_MIN || rx > RESAMPLE_MAX || ry < RESAMPLE_MIN || ry > RESAMPLE_MAX) return false;
-  // A scale changes both sides; a pixel more or less on one (or both) is the
-  // rounding of a picture sliding along, drawn exactly.
-  if (d.w == k.w || d.h == k.h || (std::abs(d.w - k.w) < 2 && std::abs(d.h - k.h) < 2)) return false;
+  // A pixel more or less on one side (or both) is the rounding of a picture
+  // sliding along, drawn exactly. A scale changes at least one side by more
+  // (a nine-slice's edge pieces keep their width and grow in length).
+  if (std::abs(d.w - k.w) < 2 && std::abs(d.h - k.h) < 2) return false;
+  // A colour that moves with the size (a button greying as its popup closes)
+  // is drawn from the copy of a near colour; another colour altogether (the
+  // same picture tinted for another use) is not.
+  if (!NearTint(k.tint, tint)) return false;
   const bool blend = !(it->second.opaque && alpha8 == 0xFF);
   if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
   SDL_Rect visible = d;
@@ -632,19 +650,29 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
     return false;
   uint32_t tint8 = (uint32_t{To8(tint.a)} << 24) | (uint32_t{To8(tint.r)} << 16) | (uint32_t{To8(tint.g)} << 8) |
                    To8(tint.b);
-  bool plain = tint8 == 0xFFFFFFFFu && s.w == d.w && s.h == d.h && flip == 0;
-  if (plain || d.w * d.h > MAX_VARIANT_PIXELS) return false;
+  const uint8_t filter = static_cast<uint8_t>(texture.filterMode == FilterMode::Point ? 0 : 1);
+  if (tint8 == 0xFFFFFFFFu && s.w == d.w && s.h == d.h && flip == 0) {
+    // Drawn as it is, through SDL. A big picture's copy at this size (made
+    // while it moved or faded) is kept: its next motion starts from it.
+    if (static_cast<size_t>(d.w) * d.h >= MIN_ANCHOR_PIXELS && !variants_.empty()) {
+      const VariantKey rest{&texture, texture.Version(), s.x, s.y, s.w, s.h, d.w, d.h, tint8, filter, 0};
+      if (auto kept = variants_.find(rest); kept != variants_.end()) kept->second.lastUsedFrame = frame_;
+    }
+    return false;
+  }
+  if (d.w * d.h > MAX_VARIANT_PIXELS) return false;
   // Alpha stays out of the copy and is applied as the copy is drawn, so a
   // fade reuses one copy instead of making a new one every frame.
   const uint8_t alpha8 = static_cast<uint8_t>(tint8 >> 24);
   tint8 |= 0xFF000000u;
-  VariantKey key{&texture, texture.Version(), s.x, s.y, s.w, s.h, d.w, d.h, tint8,
-                 static_cast<uint8_t>(texture.filterMode == FilterMode::Point ? 0 : 1), flip};
+  VariantKey key{&texture, texture.Version(), s.x, s.y, s.w, s.h, d.w, d.h, tint8, filter, flip};
   auto it = variants_.find(key);
   if (it == variants_.end()) {
     const size_t pixels = static_cast<size_t>(d.w) * d.h;
+    // The anchor: the picture's latest copy at any size and tint.
     VariantKey source = key;
     source.w = source.h = 0;
+    source.tint = 0;
     auto seen = variantSeen_.find(key);
     if (seen == variantSeen_.end() || seen->second < frame_ - 1) {
       // Not drawn alike last frame: a fade or a moving scale, which changes
@@ -659,13 +687,15 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
       // while it moves; the frame after it stops is drawn exactly. Only a
       // brief motion (a popup's): what keeps moving is drawn exactly again.
       const bool brief = anchor.movingFrames <= MAX_MOVING_FRAMES;
-      if (brief && DrawResampled(anchor, d, alpha8)) return true;
+      if (brief && DrawResampled(anchor, d, tint8, alpha8)) return true;
       // A big one may be the first frame of such a motion: its copy is kept
       // for the frames after.
       if (!brief || pixels < MIN_ANCHOR_PIXELS || !screenSurface_ || target_ ||
           variantPixels_ + pixels > VARIANT_BUDGET || HasOtherVersions(texture))
         return DrawScaledPart(texture, key, d, alpha8);
     } else if (variantPixels_ + pixels > VARIANT_BUDGET) {
+      // Still at this size: no motion to draw from a near copy next frame.
+      variantSeen_[key] = frame_;
       return DrawScaledPart(texture, key, d, alpha8);
     }
     SDL_Texture* made = MakeVariant(texture, key);
@@ -849,7 +879,7 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dst, Color tint, float s
 }
 
 void SdlRenderer::FillRect(Rect dst, Color color) {
-  if (ClippedAway() || color.a <= 0.f) return;
+  if (ClippedAway() || To8(color.a) == 0) return;
   if (dst.width < 0) { dst.x += dst.width; dst.width = -dst.width; }
   if (dst.height < 0) { dst.y += dst.height; dst.height = -dst.height; }
   SDL_Rect d = ToSdl(dst, TargetHeight());
@@ -922,7 +952,7 @@ void SdlRenderer::SetTarget(RenderTexture* target) {
 }
 
 void SdlRenderer::DrawRenderTexture(RenderTexture& picture, Rect src, Rect dst, Color tint) {
-  if (ClippedAway() || tint.a <= 0.f || &picture == target_) return;
+  if (ClippedAway() || To8(tint.a) == 0 || &picture == target_) return;
   SDL_Texture* texture = BackingFor(picture);
   if (!texture) return;
   SDL_SetTextureScaleMode(texture, picture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -130,9 +130,9 @@ class SdlRenderer final : public Renderer {
   };
   // Draws through a ready-made copy when that pays; false: draw the usual way.
   bool DrawPrescaled(const Texture& texture, Rect src, Rect dst, Color tint);
-  // Draws a moving picture from its anchor's copy at a near size, nearest
-  // pixel; false when there is none.
-  bool DrawResampled(const Anchor& anchor, SDL_Rect d, uint8_t alpha8);
+  // Draws a moving picture from its anchor's copy at a near size (and near
+  // tint), nearest pixel; false when there is none.
+  bool DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint, uint8_t alpha8);
   bool HasOtherVersions(const Texture& texture) const;
   SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
   // The copy's pixels x0.. x0+w, y0.. y0+h (rows from the top) into out;

@@ -137,6 +137,62 @@ TEST(DrawListDamageTest, APictureChangedInATexelDamagesOnlyWhereThatTexelShows) 
   EXPECT_GE(scene.Build({}).DamageSince(again).width, 160.f);
 }
 
+TEST(DrawListHiddenTest, CommandsUnderAnOpaquePictureAreSkippedWithTheSamePixels) {
+  Scene scene;
+  TexturePtr opaque = std::make_shared<Texture>(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) opaque->SetPixel(x, y, Color::FromBytes(30 * x, 200, 40 * y, 255));
+  TexturePtr holed = std::make_shared<Texture>(*opaque);
+  holed->SetPixel(2, 1, Color::FromBytes(9, 9, 9, 254));
+  struct Case {
+    const char* what;
+    TexturePtr picture;
+    Rect dst;
+    bool clipped;
+    Rect clip;
+    float alpha;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"an opaque picture, stretched", opaque, Rect(20.4f, 10.6f, 120, 90), false, Rect(), 1, true},
+      {"mirrored", opaque, Rect(140.4f, 100.6f, -120, -90), false, Rect(), 1, true},
+      {"clipped to a smaller part", opaque, Rect(0, 0, 160, 120), true, Rect(30, 20, 70, 60), 1, true},
+      {"one texel not quite opaque", holed, Rect(20.4f, 10.6f, 120, 90), false, Rect(), 1, false},
+      {"faded", opaque, Rect(20.4f, 10.6f, 120, 90), false, Rect(), 0.9f, false},
+  };
+  for (const Case& c : cases) {
+    auto build = [&](float alpha) {
+      DrawList list = scene.Build({3, 12});
+      list.SetClip(c.clipped, c.clip);
+      list.AddTexture(c.picture, Rect(0, 0, 4, 4), c.dst, Color(1, 1, 1, alpha));
+      list.SetClip(false, Rect());
+      list.AddTexture(scene.cell, Rect(0, 0, 8, 8), Rect(60, 40, 30, 30), Color(0.2f, 0.3f, 0.9f, 0.8f));
+      return list;
+    };
+    const DrawList culled = build(c.alpha);
+    // 0.999 draws the same words (it rounds to 255) but is no cover.
+    const DrawList reference = build(c.alpha == 1 ? 0.999f : c.alpha);
+    const std::vector<bool> hidden = culled.HiddenCommands();
+    const auto count = std::count(hidden.begin(), hidden.end(), true);
+    EXPECT_EQ(count > 0, c.hides) << c.what;
+    EXPECT_FALSE(hidden.back()) << c.what << ": what is drawn over the cover still draws";
+    const std::vector<bool> none = reference.HiddenCommands();
+    EXPECT_EQ(std::count(none.begin(), none.end(), true), 0) << c.what;
+    HeadlessPlatform a(160, 120), b(160, 120);
+    DrawWhole(a.GetRenderer(), culled);
+    DrawWhole(b.GetRenderer(), reference);
+    ASSERT_EQ(Frame(a), Frame(b)) << c.what;
+    // A partial frame across the cover's edge too.
+    const Rect area(10, 5, 80, 50);
+    for (HeadlessPlatform* p : {&a, &b}) {
+      ASSERT_TRUE(p->GetRenderer().BeginPartialFrame(Color::Hex(0x334455), area));
+      (p == &a ? culled : reference).Execute(p->GetRenderer(), area);
+      p->GetRenderer().EndFrame();
+    }
+    ASSERT_EQ(Frame(a), Frame(b)) << c.what << ", partial";
+  }
+}
+
 // Every change drawn two ways: a partial frame over the last frame, and a
 // whole frame on a second screen; the pixels must be the same bytes.
 TEST(PartialFrameTest, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {

@@ -435,6 +435,66 @@ TEST(SdlRendererScreenSurfaceTest, AMovingPictureIsDrawnFromItsCopyThenExactlyOn
   EXPECT_FALSE(r.WantsExactRedraw()) << "a jump, not a motion: drawn exactly";
 }
 
+TEST(SdlRendererScreenSurfaceTest, WhichMotionsDrawFromANearCopy) {
+  // A picture drawn at rest, then one frame of a motion; an approximate frame
+  // is followed by a still one at the new state that must equal a fresh
+  // renderer's words.
+  const Texture art = NoiseArt(32, 32, FilterMode::Bilinear);
+  struct Case {
+    const char* what;
+    Vector2 from, to;
+    Color tintFrom, tintTo;
+    bool gap;  // a frame without the picture between the two (a partial frame that left it out)
+    bool fromCopy;
+  };
+  const Color grey(0.82f, 0.82f, 0.82f, 0.9f), red(1, 0.1f, 0.1f, 0.9f);
+  const Color faded(1, 1, 1, 0.9f);
+  const Case cases[] = {
+      {"both sides 3 % larger", {220, 220}, {226, 226}, faded, faded, false, true},
+      {"one side longer (a nine-slice edge)", {200, 220}, {200, 228}, faded, faded, false, true},
+      {"a pixel longer: sliding, exact", {220, 220}, {221, 220}, faded, faded, false, false},
+      {"greying as it shrinks", {220, 220}, {212, 212}, faded, grey, false, true},
+      {"another colour altogether: exact", {220, 220}, {212, 212}, faded, red, false, false},
+      {"a frame without it in between", {220, 220}, {226, 226}, faded, faded, true, true},
+      {"a jump, not a motion: exact", {220, 220}, {300, 300}, faded, faded, false, false},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform moving(320, 320), reference(320, 320);
+    auto& r = static_cast<SdlRenderer&>(moving.GetRenderer());
+    auto draw = [&art](Renderer& to, Vector2 size, Color tint, bool show = true) {
+      to.BeginFrame(Color::White());
+      if (show) to.DrawTexture(art, Rect(0, 0, 32, 32), Rect(10, 10, size.x, size.y), tint);
+      to.EndFrame();
+      return to.ReadPixels();
+    };
+    draw(r, c.from, c.tintFrom);
+    draw(r, c.from, c.tintFrom);  // at rest: its copy is made
+    if (c.gap) draw(r, c.from, c.tintFrom, false);
+    draw(r, c.to, c.tintTo);
+    EXPECT_EQ(r.WantsExactRedraw(), c.fromCopy) << c.what;
+    auto still = draw(r, c.to, c.tintTo);
+    EXPECT_FALSE(r.WantsExactRedraw()) << c.what << ": the frame after the motion is exact";
+    draw(reference.GetRenderer(), c.to, c.tintTo);
+    ExpectSameWords(*draw(reference.GetRenderer(), c.to, c.tintTo), *still, c.what);
+  }
+}
+
+TEST_F(SdlRendererTest, AFadeThatRoundsToNothingDrawsNothing) {
+  const Texture art = NoiseArt(16, 16, FilterMode::Bilinear);
+  r.BeginFrame(Color::Hex(0x406080));
+  r.FillRect(Rect(0, 0, 64, 48), Color(0.2f, 0.9f, 0.4f, 0.5f));
+  r.EndFrame();
+  auto before = r.ReadPixels();
+  r.BeginFrame(Color::Hex(0x406080));
+  r.FillRect(Rect(0, 0, 64, 48), Color(0.2f, 0.9f, 0.4f, 0.5f));
+  const int drawn = static_cast<SdlRenderer&>(r).FrameStats().drawCalls;
+  r.DrawTexture(art, Rect(0, 0, 16, 16), Rect(3, 3, 50, 40), Color(1, 1, 1, 0.0015f));
+  r.FillRect(Rect(0, 0, 64, 48), Color(0, 0, 0, 0.0015f));
+  EXPECT_EQ(static_cast<SdlRenderer&>(r).FrameStats().drawCalls, drawn);
+  r.EndFrame();
+  ExpectSameWords(*before, *r.ReadPixels(), "alpha 0.0015");
+}
+
 TEST_F(SdlRendererTest, PicturesLeftUndrawnGiveBackTheirPixelsAndDrawTheSameAgain) {
   // Pictures that can make their pixels again (decoded on use, as asset and
   // pack pictures are) and one whose pixels were written and cannot.

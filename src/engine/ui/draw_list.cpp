@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -241,14 +242,98 @@ Rect DrawList::DamageSince(const DrawList& before) const {
   return damage;
 }
 
+namespace {
+
+// Whether every pixel of `src` (texture pixels, origin bottom left) is opaque.
+// Remembered by picture and version: a screen's paper is asked every frame.
+bool OpaqueSource(const Texture& texture, Rect src) {
+  struct Known {
+    uint64_t version;
+    Rect src;
+    bool opaque;
+  };
+  static std::unordered_map<const Texture*, Known> known;
+  auto it = known.find(&texture);
+  if (it != known.end() && it->second.version == texture.Version() && it->second.src == src) return it->second.opaque;
+  const int x0 = static_cast<int>(std::floor(src.x)), y0 = static_cast<int>(std::floor(src.y));
+  const int x1 = static_cast<int>(std::ceil(src.xMax())), y1 = static_cast<int>(std::ceil(src.yMax()));
+  bool opaque = x0 >= 0 && y0 >= 0 && x1 <= texture.width() && y1 <= texture.height() && x1 > x0 && y1 > y0;
+  if (opaque) {
+    const std::vector<Color32>& pixels = texture.Pixels32();
+    for (int y = y0; y < y1 && opaque; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (pixels[static_cast<size_t>(y) * texture.width() + x].a != 255) {
+          opaque = false;
+          break;
+        }
+  }
+  if (known.size() > 256) known.clear();
+  known[&texture] = {texture.Version(), src, opaque};
+  return opaque;
+}
+
+// Big enough to hide something worth skipping, and small enough to check.
+constexpr float MIN_COVER_PIXELS = 64 * 64;
+constexpr size_t MAX_COVER_CHECK_PIXELS = 512 * 512;
+
+// The whole screen pixels a command paints over with opaque pixels (an
+// opaque picture drawn at full alpha); empty when it may let anything show
+// through. Edges round to the nearest pixel as the renderer rounds them, so
+// one pixel in from each side is certain.
+Rect OpaqueCover(const DrawCommand& c) {
+  if (c.kind != DrawCommand::Kind::Texture || !c.texture || c.tint.a < 1.f) return {};
+  Rect r = c.dst;
+  if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
+  if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
+  if (c.clipped) r = r.Intersect(c.clip);
+  if (r.width * r.height < MIN_COVER_PIXELS) return {};
+  if (std::abs(c.src.width * c.src.height) > MAX_COVER_CHECK_PIXELS || !OpaqueSource(*c.texture, c.src)) return {};
+  const float x0 = std::ceil(r.x) + 1, y0 = std::ceil(r.y) + 1;
+  const float x1 = std::floor(r.xMax()) - 1, y1 = std::floor(r.yMax()) - 1;
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
+}
+
+}  // namespace
+
 void DrawList::Execute(Renderer& renderer) const { Execute(renderer, Rect()); }
+
+std::vector<bool> DrawList::HiddenCommands() const {
+  // From the top down: a command wholly under an opaque one drawn after it
+  // cannot change a pixel (a screen's paper over the game below it).
+  std::vector<bool> hidden(commands_.size(), false);
+  constexpr size_t MAX_COVERS = 4;
+  Rect covers[MAX_COVERS];
+  size_t count = 0;
+  for (size_t i = commands_.size(); i-- > 0;) {
+    const DrawCommand& c = commands_[i];
+    if (count > 0) {
+      const Rect bounds = c.Bounds();
+      for (size_t k = 0; k < count; ++k)
+        if (!HasArea(bounds) || Inside(bounds, covers[k])) {
+          hidden[i] = true;
+          break;
+        }
+      if (hidden[i]) continue;
+    }
+    if (count < MAX_COVERS)
+      if (Rect cover = OpaqueCover(c); HasArea(cover)) covers[count++] = cover;
+  }
+  return hidden;
+}
 
 void DrawList::Execute(Renderer& renderer, Rect area) const {
   const bool partial = HasArea(area);
   bool pushed = false;
   Rect current;
-  for (const DrawCommand& c : commands_) {
-    if (partial && !HasArea(c.Bounds().Intersect(area))) continue;
+  const std::vector<bool> hidden = HiddenCommands();
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const DrawCommand& c = commands_[i];
+    if (hidden[i] || (partial && !HasArea(c.Bounds().Intersect(area)))) continue;
     if (c.clipped != pushed || (c.clipped && !(c.clip == current))) {
       if (pushed) renderer.PopClip();
       pushed = c.clipped;

@@ -54,6 +54,9 @@ class DrawList {
   void Execute(Renderer& renderer) const;
   // Only the commands that touch `area` (a partial frame clips them to it).
   void Execute(Renderer& renderer, Rect area) const;
+  // Per command: true when opaque pictures drawn after it cover all it
+  // could touch, so drawing it changes no pixel. Execute skips those.
+  std::vector<bool> HiddenCommands() const;
 
   // The screen area whose pixels can differ between drawing `before` and
   // drawing this list: outside it both lists put the same commands, in the
