@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace board_art {
 
@@ -154,14 +155,25 @@ std::vector<engine::Color32> ClueBandPixels(int cells, bool rows, int width, int
 }
 
 std::vector<engine::Color32> RoundedMaskPixels(int width, int height, float radius) {
-  auto texture = std::make_shared<engine::Texture>(width, height, Color{1, 1, 1, 0});
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  for (int y = 0; y < height; ++y)
+  // A board's masks come near a million pixels together, made on the frame
+  // that first shows them: the distance is worked out only near the edges.
+  // Further in than the radius and a pixel, every pixel is fully covered.
+  std::vector<engine::Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height),
+                                      engine::Color32::From(Color{1, 1, 1, 1}));
+  const float innerX = w / 2 - radius - 1, innerY = h / 2 - radius - 1;
+  for (int y = 0; y < height; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const bool middleRow = std::fabs(py - h / 2) < innerY;
     for (int x = 0; x < width; ++x) {
-      const float d = RoundedBox(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, w / 2, h / 2, w / 2, h / 2, radius);
-      texture->SetPixel(x, y, Color{1, 1, 1, Coverage(d)});
+      const float px = static_cast<float>(x) + 0.5f;
+      if (middleRow && std::fabs(px - w / 2) < innerX) continue;
+      const float d = RoundedBox(px, py, w / 2, h / 2, w / 2, h / 2, radius);
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          engine::Color32::From(Color{1, 1, 1, Coverage(d)});
     }
-  return texture->Pixels32();
+  }
+  return pixels;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace {
 
 // A grid picture drawn when first shown is the very picture drawn at once,
@@ -38,6 +42,33 @@ TEST(BoardArtTest, MasksAndClueBandsAreMadeWhenFirstDrawn) {
   EXPECT_EQ(mask->GetPixel(30, 20), engine::Color::White());
   // Blocks of five lines alternate from the top: the top line and the sixth differ.
   EXPECT_NE(band->texture->GetPixel(15, 57), band->texture->GetPixel(15, 27));
+}
+
+// The masks skip the distance where a pixel is surely covered: every pixel is
+// still the one the rounded box's coverage gives.
+TEST(BoardArtTest, ARoundedMaskIsItsRoundedBoxPixelForPixel) {
+  struct Case {
+    int width, height;
+    float radius;
+  };
+  for (const Case& c : {Case{750, 750, 28}, Case{120, 40, 12.5f}, Case{9, 30, 6}, Case{4, 4, 10}, Case{1, 1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const engine::TexturePtr mask = board_art::RoundedMask(c.width, c.height, c.radius);
+    ASSERT_EQ(mask->width(), c.width);
+    ASSERT_EQ(mask->height(), c.height);
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float qx = std::fabs(px - w / 2) - (w / 2 - c.radius), qy = std::fabs(py - h / 2) - (h / 2 - c.radius);
+        const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+        const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - c.radius;
+        const engine::Color32 want = engine::Color32::From(engine::Color{1, 1, 1, std::clamp(0.5f - d, 0.f, 1.f)});
+        if (!(mask->GetPixel32(x, y) == want)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace
