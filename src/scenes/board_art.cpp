@@ -137,7 +137,7 @@ engine::SpritePtr CrossMark(int pixels) {
 namespace {
 
 std::vector<engine::Color32> ClueBandPixels(int cells, bool rows, int width, int height, float radius) {
-  auto texture = std::make_shared<engine::Texture>(width, height, Color{1, 1, 1, 0});
+  std::vector<engine::Color32> pixels(static_cast<size_t>(width) * height, engine::Color32::From(Color{1, 1, 1, 0}));
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float cell = (rows ? h : w) / static_cast<float>(cells);
   for (int y = 0; y < height; ++y)
@@ -149,9 +149,9 @@ std::vector<engine::Color32> ClueBandPixels(int cells, bool rows, int width, int
       const float along = rows ? h - py : px;
       const int block = std::min(cells - 1, static_cast<int>(along / cell)) / 5;
       const Color c = block % 2 == 0 ? board_palette::SURFACE : board_palette::SURFACE_2;
-      texture->SetPixel(x, y, c.WithAlpha(cover));
+      pixels[static_cast<size_t>(y) * width + x] = engine::Color32::From(c.WithAlpha(cover));
     }
-  return texture->Pixels32();
+  return pixels;
 }
 
 std::vector<engine::Color32> RoundedMaskPixels(int width, int height, float radius) {
