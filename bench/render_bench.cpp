@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/headless/headless_platform.h"
+#include "engine/pixel_scaler.h"
 #include "engine/renderer.h"
 #include "engine/text/text_renderer.h"
 
@@ -108,5 +109,31 @@ void BM_LabelRenderCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(text.Render(style, "Tägliche Herausforderung", 500));
 }
 BENCHMARK(BM_LabelRenderCached);
+
+// The software renderer's exact bilinear copy of a popup-sized picture with
+// soft edges (every pixel a mix of four different texels): what a popup's
+// first frame and its first still frame pay, 1.6 M pixels.
+void BM_ScaleBilinearSoftArt(benchmark::State& state) {
+  const int w = 528, h = 528;
+  std::vector<Color32> pixels(static_cast<size_t>(w) * h);
+  uint32_t seed = 7;
+  for (Color32& p : pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    p = Color32{static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 24),
+                static_cast<uint8_t>(seed >> 4)};
+  }
+  pixel_scaler::Job job;
+  job.pixels = pixels.data();
+  job.textureWidth = w;
+  job.textureHeight = h;
+  job.sw = w;
+  job.sh = h;
+  job.w = 1185;
+  job.h = 1350;
+  job.bilinear = true;
+  std::vector<uint32_t> out(static_cast<size_t>(job.w) * job.h);
+  for (auto _ : state) benchmark::DoNotOptimize(pixel_scaler::ScaleInto(job, 0, 0, job.w, job.h, out.data()));
+}
+BENCHMARK(BM_ScaleBilinearSoftArt)->Unit(benchmark::kMillisecond);
 
 }  // namespace

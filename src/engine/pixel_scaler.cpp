@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::pixel_scaler {
 
 namespace {
@@ -119,9 +123,47 @@ uint32_t FlatWord(const Tint& tint, Color32 c) {
   return c.a == 0 ? tint.Pack(0, 0, 0, 0) : tint.Pack(f[c.r], f[c.g], f[c.b], f[c.a]);
 }
 
+#if defined(__SSE2__)
+// A texel's channels as the floats of ByteToFloat (byte / 255, the same
+// correctly rounded division), one lane each: r, g, b, a.
+inline __m128 TexelLanes(Color32 c) {
+  uint32_t bits;
+  std::memcpy(&bits, &c, sizeof bits);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bits)), zero), zero);
+  return _mm_div_ps(_mm_cvtepi32_ps(lanes), _mm_set1_ps(255.f));
+}
+
+// The weighted mean of four texels and its tinted word: the same products,
+// sums (in the same order), division and rounding as Tint::Pack on each
+// channel, four channels at once, so the same words.
+inline uint32_t BlendTexels(Color32 p00, Color32 p10, Color32 p01, Color32 p11, float a00, float a10, float a01,
+                            float a11, float alpha, __m128 tintLanes) {
+  __m128 sum = _mm_mul_ps(TexelLanes(p00), _mm_set1_ps(a00));
+  sum = _mm_add_ps(sum, _mm_mul_ps(TexelLanes(p10), _mm_set1_ps(a10)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(TexelLanes(p01), _mm_set1_ps(a01)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(TexelLanes(p11), _mm_set1_ps(a11)));
+  const __m128 alphaLanes = _mm_set1_ps(alpha);
+  __m128 colour = _mm_div_ps(sum, alphaLanes);
+  // The alpha lane is the summed alpha itself.
+  const __m128 alphaMask = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  colour = _mm_or_ps(_mm_and_ps(alphaMask, alphaLanes), _mm_andnot_ps(alphaMask, colour));
+  __m128 v = _mm_mul_ps(colour, tintLanes);
+  v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.f));
+  v = _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.f)), _mm_set1_ps(0.5f));
+  // r, g, b, a lanes to the ARGB word's bytes (b, g, r, a in memory).
+  const __m128i bytes = _mm_shuffle_epi32(_mm_cvttps_epi32(v), _MM_SHUFFLE(3, 0, 1, 2));
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+}
+#endif
+
 uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint32_t* out) {
   const auto& f = ByteToFloat();
   const Tint tint(k.tint);
+#if defined(__SSE2__)
+  const __m128 tintLanes = _mm_setr_ps(tint.r, tint.g, tint.b, tint.a);
+#endif
   // A flat source (the middle of a stretched panel): every pixel is the
   // four-equal-texels case below, so the whole copy is one word.
   if (Color32 colour; FlatSource(k, colour)) {
@@ -180,9 +222,13 @@ uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint
       const float alpha = a00 + a10 + a01 + a11;
       uint32_t word;
       if (alpha > 0) {
+#if defined(__SSE2__)
+        word = BlendTexels(p00, p10, p01, p11, a00, a10, a01, a11, alpha, tintLanes);
+#else
         word = tint.Pack((f[p00.r] * a00 + f[p10.r] * a10 + f[p01.r] * a01 + f[p11.r] * a11) / alpha,
                          (f[p00.g] * a00 + f[p10.g] * a10 + f[p01.g] * a01 + f[p11.g] * a11) / alpha,
                          (f[p00.b] * a00 + f[p10.b] * a10 + f[p01.b] * a01 + f[p11.b] * a11) / alpha, alpha);
+#endif
       } else {
         word = tint.Pack(0, 0, 0, 0);
       }
