@@ -10,8 +10,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/board_square.h"
 #include "core/game_board.h"
 #include "core/game_manager.h"
@@ -97,6 +99,9 @@ void BM_PlayWholeLevel(benchmark::State& state) {
   Phase playing, losing, winning;
   int64_t idleDrawn = 0, idleFrames = 0;
   bool won = true;
+  // A data folder of its own: runs side by side must not share saves or logs.
+  bench_support::BenchDir dir("play-level");
+  const std::string previousDataPath = Application::persistentDataPath();
   for (auto _ : state) {
     HeadlessPlatform platform(1080, 1920);
     FrameLoop::InitForTests();
@@ -105,7 +110,7 @@ void BM_PlayWholeLevel(benchmark::State& state) {
     PointerInput::Install();
     PointerInput::Reset();
     UiDrawPass::Reset();
-    Application::SetPersistentDataPath("/tmp");
+    Application::SetPersistentDataPath(dir.path.string());
     KeyValueStore::SetCurrent(KeyValueStore::CreateInMemory());
     // Today's coin reward taken: its popup would cover the board a second in.
     KeyValueStore::Current().SetString(VIPManager::TODAY_PREFS, VIPManager::GetTodayString());
@@ -157,6 +162,7 @@ void BM_PlayWholeLevel(benchmark::State& state) {
     FrameLoop::InitForTests();
     AdNetwork::SetCurrent(nullptr);
   }
+  Application::SetPersistentDataPath(previousDataPath);
   state.counters["play_median_us"] = playing.Percentile(0.5);
   state.counters["play_p99_us"] = playing.Percentile(0.99);
   state.counters["lose_median_us"] = losing.Percentile(0.5);
