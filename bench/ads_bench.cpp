@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "bench_support.h"
 #include "engine/application.h"
 #include "engine/frame_loop.h"
 #include "engine/headless/headless_platform.h"
@@ -52,13 +53,12 @@ void BM_FrameWithHouseAdvertShowing(benchmark::State& state) {
 BENCHMARK(BM_FrameWithHouseAdvertShowing)->Unit(benchmark::kMillisecond);
 
 void BM_AnalyticsEventLine(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "nonogram_analytics_bench";
-  std::filesystem::create_directories(dir);
+  // A folder of its own: runs side by side must not write one log.
+  bench_support::BenchDir dir("analytics");
   const std::string previous = Application::persistentDataPath();
-  Application::SetPersistentDataPath(dir.string());
+  Application::SetPersistentDataPath(dir.path.string());
   for (auto _ : state) AnalyticsEvents::SendEvent("session_time", {{"Time", "42"}});
   Application::SetPersistentDataPath(previous);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AnalyticsEventLine)->Unit(benchmark::kMicrosecond);
 
