@@ -97,6 +97,11 @@ void FrameLoop::Init(Platform* platform) {
   s.started = false;
   s.redrawRequested = true;
   s.wakeAt = std::numeric_limits<double>::infinity();
+  // Idle counts are in the old platform's clock: a new one starts afresh.
+  s.awakeUntil = 0;
+  s.idleFrames = 0;
+  s.idleSince = 0;
+  s.idleMemoryReleased = false;
   loopWaker.store(platform ? platform->GetWaker() : nullptr);
   MainThreadDispatcher::SetWaker(&FrameLoop::Wake);
 }
