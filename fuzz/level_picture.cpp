@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/level_reader.h"
+#include "engine/crc32.h"
 #include "engine/resources.h"
 #include "engine/texture.h"
 #include "fuzz_check.h"
@@ -31,21 +32,6 @@
 namespace {
 
 std::string scratchFile;  // where the write-and-read-back goes
-
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 uint32_t ReadBig32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -64,7 +50,7 @@ void FixChunkChecksums(std::vector<uint8_t>& png) {
   while (at + 12 <= png.size()) {
     const uint32_t length = ReadBig32(&png[at]);
     if (length > png.size() - at - 12) break;
-    WriteBig32(&png[at + 8 + length], Crc32(&png[at + 4], length + 4));
+    WriteBig32(&png[at + 8 + length], engine::Crc32(&png[at + 4], length + 4));
     at += 12 + length;
   }
 }

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <system_error>
 
 #include "engine/audio_clip.h"
+#include "engine/crc32.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -120,22 +120,6 @@ bool ChunksInside(const unsigned char* bytes, size_t size) {
   return false;
 }
 
-// The checksum PNG puts after each chunk (CRC-32, as zlib's).
-uint32_t ChunkCrc(const unsigned char* p, size_t n) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 // The checksums of the chunks the decoder refuses to do without (an upper-case
 // first letter: header, palette, data, end); their damage would only show when
 // the picture is first decoded. Call after ChunksInside.
@@ -143,7 +127,7 @@ bool CriticalChunksIntact(const unsigned char* bytes, size_t size) {
   for (size_t at = 8; size - at >= 12;) {
     const uint32_t length = ReadBigEndian32(bytes + at);
     const unsigned char* type = bytes + at + 4;
-    if ((type[0] & 0x20) == 0 && ChunkCrc(type, length + 4) != ReadBigEndian32(type + 4 + length)) return false;
+    if ((type[0] & 0x20) == 0 && Crc32(type, length + 4) != ReadBigEndian32(type + 4 + length)) return false;
     if (std::memcmp(type, "IEND", 4) == 0) return true;
     at += 12 + length;
   }
@@ -166,32 +150,47 @@ std::string Resources::Root() {
 
 std::string Resources::FindPath(std::string_view name) { return Find(name, ALL_EXTENSIONS); }
 
-TexturePtr Resources::LoadTexture(std::string_view name) {
-  auto& cache = State().textures;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::string path = Find(name, TEXTURE_EXTENSIONS);
+namespace {
+
+// A shipped picture's file, read whole; false (logged) when it is missing or unreadable.
+bool ReadShippedPicture(std::string_view name, std::string& path, std::string& bytes) {
+  path = Find(name, TEXTURE_EXTENSIONS);
   if (path.empty()) {
     MissingLine("picture", name);
-    return nullptr;
+    return false;
   }
-  std::string bytes;
   if (!ReadAll(path, bytes)) {
     Log::Error("Cannot read picture " + Log::Quoted(path));
-    return nullptr;
+    return false;
   }
-  auto texture = DecodePng(bytes.data(), bytes.size(), name);
-  if (!texture) return nullptr;
-  texture->name = LastPart(name);
-  // Shipped files stay as they are while the game runs: a renderer that has
-  // the picture on the GPU may drop these pixels and they are read again.
-  texture->SetPixelSource([path, w = texture->width(), h = texture->height()] {
+  return true;
+}
+
+// Shipped files stay as they are while the game runs, so their pixels can be
+// read again whenever a renderer has let them go (none if the file changed size).
+Texture::PixelSource ShippedPixels(const std::string& path, int width, int height) {
+  return [path, width, height] {
     std::string again;
     int readW = 0, readH = 0;
     std::vector<Color32> pixels;
     if (ReadAll(path, again)) pixels = DecodeBottomUp(again.data(), again.size(), path, readW, readH);
-    if (readW != w || readH != h) pixels.clear();
+    if (readW != width || readH != height) pixels.clear();
     return pixels;
-  });
+  };
+}
+
+}  // namespace
+
+TexturePtr Resources::LoadTexture(std::string_view name) {
+  auto& cache = State().textures;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::string path, bytes;
+  if (!ReadShippedPicture(name, path, bytes)) return nullptr;
+  auto texture = DecodePng(bytes.data(), bytes.size(), name);
+  if (!texture) return nullptr;
+  texture->name = LastPart(name);
+  // A renderer that has the picture on the GPU may drop these pixels.
+  texture->SetPixelSource(ShippedPixels(path, texture->width(), texture->height()));
   cache.emplace(std::string(name), texture);
   return texture;
 }
@@ -199,31 +198,15 @@ TexturePtr Resources::LoadTexture(std::string_view name) {
 TexturePtr Resources::LoadTextureOnUse(std::string_view name) {
   auto& cache = State().textures;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::string path = Find(name, TEXTURE_EXTENSIONS);
-  if (path.empty()) {
-    MissingLine("picture", name);
-    return nullptr;
-  }
-  std::string bytes;
-  if (!ReadAll(path, bytes)) {
-    Log::Error("Cannot read picture " + Log::Quoted(path));
-    return nullptr;
-  }
+  std::string path, bytes;
+  if (!ReadShippedPicture(name, path, bytes)) return nullptr;
   int width = 0, height = 0;
   if (!CheckPngLayout(bytes.data(), bytes.size(), name, width, height)) return nullptr;
   if (!CriticalChunksIntact(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
     Log::Error("Picture " + Log::Quoted(name) + " is damaged: a chunk's checksum does not match");
     return nullptr;
   }
-  // Shipped files stay as they are while the game runs: read again when drawn.
-  auto texture = Texture::OnFirstUse(width, height, [path, width, height] {
-    std::string again;
-    int readW = 0, readH = 0;
-    std::vector<Color32> pixels;
-    if (ReadAll(path, again)) pixels = DecodeBottomUp(again.data(), again.size(), path, readW, readH);
-    if (readW != width || readH != height) pixels.clear();
-    return pixels;
-  });
+  auto texture = Texture::OnFirstUse(width, height, ShippedPixels(path, width, height));
   texture->name = LastPart(name);
   cache.emplace(std::string(name), texture);
   return texture;

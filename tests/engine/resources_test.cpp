@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/crc32.h"
 #include "engine/log.h"
 
 namespace fs = std::filesystem;
@@ -23,15 +24,6 @@ namespace {
 
 // A PNG built by hand (stored deflate blocks), so that the loader is checked
 // against a file our own writer did not make. `rgba` is top row first.
-uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 void PutBig32(std::string& out, uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xff));
 }
@@ -40,7 +32,7 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
   PutBig32(png, static_cast<uint32_t>(data.size()));
   std::string body = std::string(type, 4) + data;
   png += body;
-  PutBig32(png, Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+  PutBig32(png, engine::Crc32(body.data(), body.size()));
 }
 
 std::string HandMadePng(int w, int h, const std::vector<uint8_t>& rgba) {
