@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
   const int exitCode = RunGame(options, platform.get(), headless);
   if (const auto& stats = UiDrawPass::stats(); stats.checked > 0)
     Log::Info("Partial frames checked: " + std::to_string(stats.checked) + ", differing: " +
-              std::to_string(stats.mismatched) + " (of " + std::to_string(stats.drawn) + " drawn)");
+              std::to_string(stats.mismatched) + " (of " + std::to_string(stats.drawn) + " drawn; " +
+              std::to_string(stats.approximate) + " from near copies, compared outside their areas)");
   Shutdown();
   return exitCode;
 }

@@ -1,6 +1,8 @@
 #include "engine/ui/ui_draw_pass.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/resources.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_layout.h"
@@ -59,9 +62,20 @@ void UiDrawPass::Reset() {
 }
 
 namespace {
-// The partial frame just presented against the same list drawn whole.
-void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear) {
+// Whether a pixel (rows from the bottom, as pictures and the UI count) lies in one of the areas.
+bool InAreas(const std::vector<Rect>& areas, size_t x, size_t y) {
+  const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+  return std::any_of(areas.begin(), areas.end(),
+                     [&](const Rect& r) { return cx >= r.x && cx < r.xMax() && cy >= r.y && cy < r.yMax(); });
+}
+
+// The partial frame just presented against the same list drawn whole. A frame
+// that drew a moving picture from a near copy is approximate by design inside
+// the areas it redrew (the next pass draws it exactly and whole); outside them
+// it must still be the whole frame's.
+void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear, const std::vector<Rect>& areas) {
   auto& s = P();
+  const bool approximate = renderer.WantsExactRedraw();
   const std::shared_ptr<Texture> partial = renderer.ReadPixels();
   renderer.BeginFrame(clear);
   list.Execute(renderer);
@@ -69,22 +83,37 @@ void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear) {
   renderer.EndFrame();
   if (!partial || !whole) return;
   ++s.stats.checked;
-  if (partial->width() == whole->width() && partial->height() == whole->height() &&
-      partial->Pixels32() == whole->Pixels32())
-    return;
-  ++s.stats.mismatched;
-  std::string where = "another size";
-  if (partial->width() == whole->width() && partial->height() == whole->height()) {
+  if (approximate) ++s.stats.approximate;
+  std::string where;
+  if (partial->width() != whole->width() || partial->height() != whole->height()) {
+    where = "another size";
+  } else {
     const auto& a = partial->Pixels32();
     const auto& b = whole->Pixels32();
+    const size_t w = static_cast<size_t>(whole->width());
+    size_t x0 = w, y0 = SIZE_MAX, x1 = 0, y1 = 0;
     for (size_t i = 0; i < a.size(); ++i)
-      if (!(a[i] == b[i])) {
-        where = "(" + std::to_string(i % static_cast<size_t>(whole->width())) + ", " +
-                std::to_string(i / static_cast<size_t>(whole->width())) + ")";
-        break;
+      if (!(a[i] == b[i]) && !(approximate && InAreas(areas, i % w, i / w))) {
+        x0 = std::min(x0, i % w);
+        x1 = std::max(x1, i % w);
+        y0 = std::min(y0, i / w);
+        y1 = i / w;
       }
+    if (y0 == SIZE_MAX) return;
+    where = "(" + std::to_string(x0) + ", " + std::to_string(y0) + ") to (" + std::to_string(x1) + ", " +
+            std::to_string(y1) + ") (from the bottom left)";
   }
-  Log::Warning("Partial frame differs from a whole frame at " + where);
+  ++s.stats.mismatched;
+  std::string drawn;
+  for (const Rect& r : areas)
+    drawn += " [" + std::to_string(static_cast<int>(r.x)) + " " + std::to_string(static_cast<int>(r.y)) + " " +
+             std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + "]";
+  Log::Warning("Partial frame differs from a whole frame at " + where + "; redrawn:" + drawn);
+  // Both frames as pictures, to look at (NONOGRAM_CHECK_PARTIAL_FRAMES_DIR, a folder that exists).
+  if (const char* dir = std::getenv("NONOGRAM_CHECK_PARTIAL_FRAMES_DIR"); dir && *dir) {
+    Resources::SavePng(*partial, std::string(dir) + "/partial-" + std::to_string(s.stats.mismatched) + ".png");
+    Resources::SavePng(*whole, std::string(dir) + "/whole-" + std::to_string(s.stats.mismatched) + ".png");
+  }
 }
 
 void BuildList() {
@@ -157,7 +186,7 @@ bool UiDrawPass::Run(Renderer& renderer, bool force) {
     }
     ++s.stats.partial;
     renderer.EndFrame();
-    if (s.checkPartial) CheckPartialFrame(renderer, s.current, s.clear);
+    if (s.checkPartial) CheckPartialFrame(renderer, s.current, s.clear, areas);
   } else {
     renderer.BeginFrame(s.clear);
     s.current.Execute(renderer);

@@ -33,7 +33,9 @@ class UiDrawPass {
   static void SetPartialRedraw(bool on);
   // Checking (costly, for whole-process checks): every partial frame is
   // drawn again whole and the two are compared; a difference is logged as
-  // "Partial frame differs" with the first differing pixel.
+  // "Partial frame differs" with the box of the differing pixels. A frame
+  // drawn from near copies of moving pictures (approximate until the exact
+  // whole frame after it) is compared outside the areas it redrew.
   static void SetCheckPartialFrames(bool on);
 
   struct Stats {
@@ -43,6 +45,7 @@ class UiDrawPass {
     int64_t partial = 0;        // of the drawn passes, those that redrew only an area
     int64_t checked = 0;        // partial frames compared with a whole one (checking on)
     int64_t mismatched = 0;     // of those, the ones that differed
+    int64_t approximate = 0;    // of those, drawn from near copies: compared outside their areas only
     double lastAreaShare = 0;   // share of the screen redrawn by the last drawn pass (1: all)
     size_t commands = 0;  // of the last built list
     size_t items = 0;     // graphics walked in the last pass

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/frame_loop.h"
 #include "engine/headless/headless_platform.h"
@@ -157,6 +160,49 @@ TEST(UiScreenshotTest, ASmallSceneRendersTheSameOnEveryRun) {
   EXPECT_TRUE(first->GetPixels() == second->GetPixels()) << "two runs, same pixels";
   // Spot checks: the background paper and a filled (ink) cell of the grid.
   EXPECT_EQ(first->GetPixel(5, 5), Color::FromBytes(0xF3, 0xEE, 0xE5));
+  FrameLoop::InitForTests();
+}
+
+// Each change redraws only its area; with checking on, every partial frame is
+// drawn again whole and compared, so a node that changes without marking its
+// old and new area shows as a differing frame.
+TEST(UiScreenshotTest, EachKindOfChangeGivesPartialFramesEqualToWholeOnes) {
+  HeadlessPlatform platform(270, 480);
+  ASSERT_TRUE(platform.Valid());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  auto node = [](const char* path) { return Node::Find(path); };
+  const std::vector<Case> cases = {
+      {"a label's text", [&] { node("Canvas/Play/Text")->GetComponent<Label>()->text = "Go"; }},
+      {"a label's colour", [&] { node("Canvas/Title")->GetComponent<Label>()->color = Color::Hex(0xD9493A); }},
+      {"a fade group's alpha", [&] { node("Canvas/Hearts")->GetComponent<FadeGroup>()->alpha = 0.2f; }},
+      {"a faded group's child moved", [&] { node("Canvas/Hearts")->children()[0]->rect.anchoredPosition.y += 9; }},
+      {"a child under a layout group grown (its siblings move)",
+       [&] { node("Canvas/Strip")->children()[0]->rect.sizeDelta.x = 250; }},
+      {"a masked strip scrolled", [&] { node("Canvas/Strip")->GetComponent<HorizontalLayout>()->padding.left = -60; }},
+      {"a mask taken off", [&] { node("Canvas/Strip")->GetComponent<Mask>()->SetEnabled(false); }},
+      {"a grid cell's colour", [&] { node("Canvas/Card/Grid")->children()[7]->GetComponent<Image>()->color = Color::Hex(0x1F6B66); }},
+      {"a node hidden", [&] { node("Canvas/Hearts")->children()[2]->SetActive(false); }},
+      {"a camera's subtree moved", [&] { node("Rig/Sparks")->rect.anchoredPosition.x += 20; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameLoop::InitForTests();
+    FrameLoop::Init(&platform);
+    PointerInput::Reset();
+    UiDrawPass::Reset();
+    UiDrawPass::SetCheckPartialFrames(true);
+    BuildScene();
+    FrameLoop::RunFrames(4);
+    const int64_t partialBefore = UiDrawPass::stats().partial;
+    c.change();
+    FrameLoop::RunFrames(3);
+    EXPECT_GT(UiDrawPass::stats().partial, partialBefore) << "the change was drawn as a partial frame";
+    EXPECT_EQ(UiDrawPass::stats().mismatched, 0);
+  }
+  UiDrawPass::SetCheckPartialFrames(false);
   FrameLoop::InitForTests();
 }
 
