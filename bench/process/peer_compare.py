@@ -19,7 +19,8 @@ alternation, it starts one program and measures:
   idle_ms      CPU over 10 s with no input, idle_rss_mib / idle_own_mib
                the memory after it, and for the game idle_frames and
                idle_drawn: frames run and drawn in those 10 s
-and prints the medians side by side. Polling costs a few ms of resolution.
+and prints the medians side by side. Polling costs a few ms of resolution;
+CPU is read from the threads' schedstat (nanoseconds), not clock ticks.
 The game runs with NONOGRAM_FRAME_REPORT=1, which logs when its loop goes to
 sleep. "game intro" is a first start (fresh folder, the intro with its
 consent question); "game menu" and "game hard" start a returning player's
@@ -41,9 +42,24 @@ MESA = ("libLLVM", "libgallium", "/dri/", "mesa", "libGLX", "libGL.", "libEGL", 
 
 
 def cpu_ms(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) * 1000.0 / TICK
+    """CPU time of the process in ms, to the nanosecond: the first field of each
+    thread's schedstat (time on a CPU), summed. The clock-tick figures of
+    /proc/PID/stat are 10 ms steps, as big as the peer's whole drag. A thread
+    that ends between two readings takes its time with it (neither program
+    starts one during a drag); without schedstat, the ticks."""
+    total = 0
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+        return total / 1e6
+    except (FileNotFoundError, PermissionError):
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * 1000.0 / TICK
 
 
 def memory(pid):

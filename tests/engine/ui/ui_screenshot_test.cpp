@@ -187,20 +187,21 @@ TEST(UiScreenshotTest, EachKindOfChangeGivesPartialFramesEqualToWholeOnes) {
       {"a node hidden", [&] { node("Canvas/Hearts")->children()[2]->SetActive(false); }},
       {"a camera's subtree moved", [&] { node("Rig/Sparks")->rect.anchoredPosition.x += 20; }},
   };
+  FrameLoop::InitForTests();
+  FrameLoop::Init(&platform);
+  PointerInput::Reset();
+  UiDrawPass::Reset();
+  UiDrawPass::SetCheckPartialFrames(true);
+  BuildScene();
+  FrameLoop::RunFrames(4);
+  // One after another on the same screen.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FrameLoop::InitForTests();
-    FrameLoop::Init(&platform);
-    PointerInput::Reset();
-    UiDrawPass::Reset();
-    UiDrawPass::SetCheckPartialFrames(true);
-    BuildScene();
-    FrameLoop::RunFrames(4);
-    const int64_t partialBefore = UiDrawPass::stats().partial;
+    const int64_t partialBefore = UiDrawPass::stats().partial, differingBefore = UiDrawPass::stats().mismatched;
     c.change();
     FrameLoop::RunFrames(3);
     EXPECT_GT(UiDrawPass::stats().partial, partialBefore) << "the change was drawn as a partial frame";
-    EXPECT_EQ(UiDrawPass::stats().mismatched, 0);
+    EXPECT_EQ(UiDrawPass::stats().mismatched, differingBefore);
   }
   UiDrawPass::SetCheckPartialFrames(false);
   FrameLoop::InitForTests();
