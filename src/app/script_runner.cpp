@@ -286,9 +286,6 @@ ScriptRunner::Outcome ScriptRunner::Monkey(const std::string& args) {
       FrameLoop::RequestRedraw();
       FrameLoop::RunFrame();
     }
-    // Then what a window does once the menu has been still for a second; the
-    // fixed-step headless loop never goes idle by itself.
-    FrameLoop::ReleaseIdleMemory();
     Log::Info("monkey memory settled: " + FormatMemory(MeasureMemory()));
   }
   Log::Info("monkey: done after " + std::to_string(step) + " actions (seed " + std::to_string(seed) + ")");

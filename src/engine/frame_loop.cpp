@@ -248,11 +248,15 @@ void FrameLoop::RunFrame() {
     platform.Sleep(s.fixedStep);
   } else if (s.idleFrames > 2) {
     if (s.idleFrames == 3 && s.reportSleep) ReportFrames("asleep", platform.Now());
-    // A second without a change and nothing due: a game left open holds
-    // little more than its pictures.
+    // A second without a change and nothing due: give back the drawing caches,
+    // a mixer nobody hears, the open fonts and the heap's free pages, so a
+    // game left open holds little more than its pictures.
     if (!s.idleMemoryReleased && std::isinf(nextResume) && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
       s.idleMemoryReleased = true;
-      ReleaseIdleMemory();
+      platform.GetRenderer().ReleaseIdleMemory();
+      Audio::CloseIfUnheard();
+      TextRenderer::CloseFontsWhileIdle();
+      ReturnFreeHeap();
     }
     // Sleep until the next thing due, or until an event (input, the window,
     // another thread's Wake) when nothing is. A frame's time step is capped
@@ -272,13 +276,6 @@ void FrameLoop::RunFrame() {
     double elapsed = platform.Now() - s.lastNow;
     if (elapsed < frameTime) platform.Sleep(frameTime - elapsed);
   }
-}
-
-void FrameLoop::ReleaseIdleMemory() {
-  if (Platform* platform = L().platform) platform->GetRenderer().ReleaseIdleMemory();
-  Audio::CloseIfUnheard();
-  TextRenderer::CloseFontsWhileIdle();
-  ReturnFreeHeap();
 }
 
 void FrameLoop::RunFrames(int count) {

@@ -48,10 +48,6 @@ class FrameLoop {
 
   // Asks for a redraw even if the draw pass would see no change.
   static void RequestRedraw();
-  // What a window does a second into an idle spell: gives back the drawing
-  // caches, a mixer nobody hears, the open fonts and the heap's free pages.
-  // The loop calls it itself; a headless run that wants the idle state asks.
-  static void ReleaseIdleMemory();
   // Keeps the loop from idling for this many seconds (animations driven by Update).
   static void KeepAwake(float seconds = 0.5f);
   // Main thread: code that checks a moment of real (unscaled) time outside a
