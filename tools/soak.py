@@ -17,6 +17,8 @@ process's resident memory (VmRSS) every few seconds, and checks at the end:
 
     # the long form: 30 minutes under ASan/UBSan
     tools/soak.py build/asan/nonogram --minutes 30 --seed 1
+    # what grew, by where it was made (under ASan; slower)
+    tools/soak.py build/asan/nonogram --minutes 6 --seed 1 --heap-profile
     # the CI form (a fixed number of actions, so every run does the same)
     tools/soak.py build/asan/nonogram --actions 100
 
@@ -46,6 +48,35 @@ def rss_kb(pid):
     return None
 
 
+def heap_profiles(text):
+    """Each of the sanitizer's memory profiles in the output as {place: (bytes, blocks)}.
+
+    A place is the first four frames of the game or of a library it calls
+    (standard library templates left out), so that the same allocation site
+    compares across profiles."""
+    profiles = []
+    for part in text.split('Live Heap Allocations:')[1:]:
+        places = {}
+        for block in re.split(r'\n(?=\d+ byte\(s\))', part):
+            m = re.match(r'(\d+) byte\(s\) \(\d+%\) in (\d+) allocation', block)
+            if not m:
+                continue
+            frames = []
+            for line in block.splitlines()[1:]:
+                line = line.strip()
+                if not line.startswith('#') or '/usr/include/' in line or 'libsanitizer' in line:
+                    continue
+                frame = re.sub(r'^#\d+ 0x[0-9a-f]+ (in )?', '', line)
+                frames.append(re.sub(r'\+0x[0-9a-f]+', '', frame)[:120])
+                if len(frames) == 4:
+                    break
+            key = ' < '.join(frames) or '?'
+            size, count = places.get(key, (0, 0))
+            places[key] = (size + int(m.group(1)), count + int(m.group(2)))
+        profiles.append(places)
+    return profiles
+
+
 def sanitized(binary):
     with open(binary, 'rb') as f:
         return b'__asan_init' in f.read()
@@ -59,6 +90,10 @@ def main():
     parser.add_argument('--actions', type=int, help='play exactly this many actions')
     parser.add_argument('--size', default='540x960', help='headless screen size (smaller draws faster)')
     parser.add_argument('--sample', type=float, default=5.0, help='seconds between RSS samples')
+    parser.add_argument('--keep', action='store_true', help='keep the data folder and the output when the run passed too')
+    parser.add_argument('--heap-profile', action='store_true',
+                        help='under ASan: the game prints its live blocks by where they were made at each settled '
+                             'point, and the soak lists what grew between the first and the last (implies --keep)')
     args = parser.parse_args()
     if (args.minutes is None) == (args.actions is None):
         parser.error('give --minutes or --actions')
@@ -78,6 +113,12 @@ def main():
             else:
                 f.write('monkey %d 1000000000 %d\nquit\n' % (args.seed, total))
     env = dict(os.environ)
+    if args.heap_profile:
+        args.keep = True
+        env['NONOGRAM_HEAP_PROFILE'] = '1'
+        # The slow unwinder sees through the system libraries (SDL, OpenAL)
+        # to the game's own frames.
+        env.setdefault('ASAN_OPTIONS', 'detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0:malloc_context_size=40')
     env.setdefault('ASAN_OPTIONS', 'detect_leaks=1:abort_on_error=0')
     env.setdefault('UBSAN_OPTIONS', 'print_stacktrace=1')
     output = os.path.join(work, 'output.txt')
@@ -155,11 +196,28 @@ def main():
         print('  ' + line)
     for line in reports[:20]:
         print('  ' + line)
+    if args.heap_profile:
+        profiles = heap_profiles(text)
+        if len(profiles) >= 2:
+            first, last = profiles[0], profiles[-1]
+            grew = sorted(set(first) | set(last),
+                          key=lambda k: last.get(k, (0, 0))[0] - first.get(k, (0, 0))[0], reverse=True)
+            print('  what grew between the first and the last settled point (bytes, blocks):')
+            for key in grew[:12]:
+                (a, na), (b, nb) = first.get(key, (0, 0)), last.get(key, (0, 0))
+                if b <= a:
+                    break
+                print('    %+10d  %d -> %d blocks  %s' % (b - a, na, nb, key))
+        else:
+            print('  no heap profiles in the output (the sanitizer build prints them)')
     if failures:
         print('FAILED: ' + '; '.join(failures) + '\n  kept: ' + work)
         print('\n'.join(text.splitlines()[-40:]))
         return 1
-    shutil.rmtree(work, ignore_errors=True)
+    if args.keep:
+        print('  kept: ' + work)
+    else:
+        shutil.rmtree(work, ignore_errors=True)
     return 0
 
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "engine/frame_loop.h"
+#include "engine/heap.h"
 #include "engine/log.h"
 #include "engine/memory_report.h"
 #include "engine/node.h"
@@ -287,6 +289,8 @@ ScriptRunner::Outcome ScriptRunner::Monkey(const std::string& args) {
       FrameLoop::RunFrame();
     }
     Log::Info("monkey memory settled: " + FormatMemory(MeasureMemory()));
+    if (const char* profile = std::getenv("NONOGRAM_HEAP_PROFILE"); profile && *profile == '1')
+      if (!PrintLiveHeapProfile()) Log::Warning("NONOGRAM_HEAP_PROFILE needs the sanitizer build");
   }
   Log::Info("monkey: done after " + std::to_string(step) + " actions (seed " + std::to_string(seed) + ")");
   return std::nullopt;

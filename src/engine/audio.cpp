@@ -316,6 +316,20 @@ bool Audio::IsVoicePlaying(const Voice& voice) {
 
 void Audio::RegisterBuffer(unsigned buffer) { State().buffers.push_back(buffer); }
 
+bool Audio::IsBufferPlaying(unsigned buffer) {
+  auto& s = State();
+  if (!s.context) return false;
+  Pump();
+  for (const auto& slot : s.voices) {
+    ALint attached = 0;
+    alGetSourcei(slot.source, AL_BUFFER, &attached);
+    if (static_cast<ALuint>(attached) != buffer) continue;
+    const ALint state = SourceState(slot.source);
+    if (state == AL_PLAYING || state == AL_PAUSED) return true;
+  }
+  return false;
+}
+
 void Audio::DeleteBuffer(unsigned buffer) {
   auto& s = State();
   if (!s.context) return;

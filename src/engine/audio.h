@@ -59,6 +59,8 @@ class Audio {
   static void ReleaseVoice(Voice& voice);
   static bool IsVoicePlaying(const Voice& voice);
   static void RegisterBuffer(unsigned buffer);
+  // True while a voice plays (or holds paused) the buffer.
+  static bool IsBufferPlaying(unsigned buffer);
   // Detaches the buffer from every voice, then deletes it.
   static void DeleteBuffer(unsigned buffer);
 };

@@ -120,6 +120,7 @@ void AudioClip::ReleaseSamples() {
 
 unsigned AudioClip::BufferId() {
   if (!Audio::HasDevice()) return 0;
+  lastUse_ = std::chrono::steady_clock::now();
   if (buffer_ && bufferDevice_ == Audio::Generation()) return buffer_;
   buffer_ = 0;
   const std::vector<int16_t>& samples = data();
@@ -143,6 +144,25 @@ unsigned AudioClip::BufferId() {
   bufferDevice_ = Audio::Generation();
   ReleaseSamples();  // the device has its own copy now
   return buffer_;
+}
+
+bool AudioClip::ReleaseBuffer() {
+  if (!buffer_ || bufferDevice_ != Audio::Generation()) {
+    buffer_ = 0;
+    return false;
+  }
+  if (!source_ || Audio::IsBufferPlaying(buffer_)) return false;
+  Audio::DeleteBuffer(buffer_);
+  buffer_ = 0;
+  return true;
+}
+
+size_t AudioClip::BufferBytes() const {
+  return buffer_ && bufferDevice_ == Audio::Generation() ? sampleCount_ * sizeof(int16_t) : 0;
+}
+
+double AudioClip::SecondsSinceUse() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - lastUse_).count();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // opens; a clip works (length, name) without any device. A clip with a
 // sample source (a shipped file) holds its samples only until the device
 // has them, and makes them again for a device opened later.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,8 +48,15 @@ class AudioClip {
   size_t MemoryBytes() const { return data_.capacity() * sizeof(int16_t); }
 
   // The device's buffer for this clip, made on first use; 0 when silent.
-  // For the audio layer.
+  // For the audio layer; each call counts as a use.
   unsigned BufferId();
+  // Gives the device's buffer back when the samples can be made again and no
+  // voice is playing it; the next play makes it again. True when it went.
+  bool ReleaseBuffer();
+  // Bytes the device holds for this clip (0 when it holds none).
+  size_t BufferBytes() const;
+  // Seconds since the clip was last handed to the device.
+  double SecondsSinceUse() const;
 
  private:
   AudioClip() = default;
@@ -59,6 +67,7 @@ class AudioClip {
   SampleSource source_;
   unsigned buffer_ = 0;
   uint64_t bufferDevice_ = 0;  // device generation the buffer belongs to
+  std::chrono::steady_clock::time_point lastUse_ = std::chrono::steady_clock::now();
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -19,6 +19,7 @@
 #include "engine/null_renderer.h"
 #include "engine/reference_screen.h"
 #include "engine/renderer.h"
+#include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/text/text_renderer.h"
@@ -29,6 +30,9 @@ namespace engine {
 namespace {
 
 constexpr double IDLE_RELEASE_SECONDS = 1.0;
+// A sound not played for this long gives its device buffer back, as an
+// unused font closes (its file is read again at the next play).
+constexpr double SOUND_IDLE_SECONDS = 10.0;
 // The longest time step of a frame: after a stall, animations go on from
 // where they were instead of jumping.
 constexpr double MAX_STEP = 0.1;
@@ -77,6 +81,7 @@ struct LoopState {
   int idleFrames = 0;
   double idleSince = 0;
   bool idleMemoryReleased = false;
+  double nextSoundCheck = 0;
   bool reportSleep = false;
   double lastInput = -1, lastDraw = -1;
   std::vector<InputEvent> events;
@@ -102,6 +107,7 @@ void FrameLoop::Init(Platform* platform) {
   s.idleFrames = 0;
   s.idleSince = 0;
   s.idleMemoryReleased = false;
+  s.nextSoundCheck = 0;
   loopWaker.store(platform ? platform->GetWaker() : nullptr);
   MainThreadDispatcher::SetWaker(&FrameLoop::Wake);
 }
@@ -233,6 +239,10 @@ void FrameLoop::RunFrame() {
   // game time, and a font unused for ten seconds of a sleeping game should
   // still close.
   TextRenderer::EndFrame(platform.Now());
+  if (platform.Now() >= s.nextSoundCheck || platform.Now() + 1 < s.nextSoundCheck) {
+    s.nextSoundCheck = platform.Now() + 1;
+    Resources::ReleaseIdleSounds(SOUND_IDLE_SECONDS);
+  }
 
   // Pace, or sleep while idle. Routines that only wait for a time let the
   // loop sleep until then instead of running every frame.
@@ -249,12 +259,12 @@ void FrameLoop::RunFrame() {
   } else if (s.idleFrames > 2) {
     if (s.idleFrames == 3 && s.reportSleep) ReportFrames("asleep", platform.Now());
     // A second without a change and nothing due: give back the drawing caches,
-    // a mixer nobody hears, the open fonts and the heap's free pages, so a
-    // game left open holds little more than its pictures.
+    // a mixer nobody hears (else the sounds' buffers), the open fonts and the
+    // heap's free pages, so a game left open holds little more than its pictures.
     if (!s.idleMemoryReleased && std::isinf(nextResume) && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
       s.idleMemoryReleased = true;
       platform.GetRenderer().ReleaseIdleMemory();
-      Audio::CloseIfUnheard();
+      if (!Audio::CloseIfUnheard()) Resources::ReleaseIdleSounds(0);
       TextRenderer::CloseFontsWhileIdle();
       ReturnFreeHeap();
     }

@@ -18,6 +18,7 @@
 // The sanitizer runtime's allocator figures (GCC ships no header for them).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 extern "C" size_t __sanitizer_get_free_bytes();
+extern "C" void __sanitizer_print_memory_profile(size_t top_percent, size_t max_number_of_contexts);
 #endif
 
 namespace engine {
@@ -42,6 +43,15 @@ HeapFigures MeasureHeap() {
   f.freeBytes = heap.fordblks;
 #endif
   return f;
+}
+
+bool PrintLiveHeapProfile() {
+#if defined(NONOGRAM_ASAN)
+  __sanitizer_print_memory_profile(100, 80);
+  return true;
+#else
+  return false;
+#endif
 }
 
 void ReturnFreeHeap() {

@@ -12,6 +12,11 @@ struct HeapFigures {
 };
 HeapFigures MeasureHeap();
 
+// Under AddressSanitizer: prints the live blocks by where they were made,
+// biggest first, to the error stream (a soak compares two such prints to
+// find what grew). Elsewhere it does nothing and returns false.
+bool PrintLiveHeapProfile();
+
 // Gives the free pages inside the C heap back to the system: glibc keeps
 // freed blocks between live ones, and the freed pixels of big pictures leave
 // such holes. Costs about a millisecond: call it after dropping much.

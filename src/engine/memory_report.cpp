@@ -53,6 +53,9 @@ MemoryFigures MeasureMemory() {
   f.textRedrawn = text.redrawn;
   f.openFonts = TextRenderer::Shared().Fonts().OpenCount();
   f.openFontBytes = TextRenderer::Shared().Fonts().OpenBytes();
+  const Resources::SoundFigures sounds = Resources::SoundCacheFigures();
+  f.soundBuffers = sounds.buffers;
+  f.soundBufferBytes = sounds.bufferBytes;
   if (Platform* platform = FrameLoop::GetPlatform())
     if (auto* sdl = dynamic_cast<SdlRenderer*>(&platform->GetRenderer())) {
       const SdlRenderer::CacheFigures held = sdl->HeldFigures();
@@ -70,7 +73,8 @@ std::string FormatMemory(const MemoryFigures& f) {
          " holding " + Megabytes(f.assetPixelBytes) + ", text pictures " + std::to_string(f.textImages) + " " +
          Megabytes(f.textPixelBytes) + " (" + std::to_string(f.textRedrawn) + " drawn again), fonts " + std::to_string(f.openFonts) + " " +
          Megabytes(f.openFontBytes) + ", renderer copies " + std::to_string(f.rendererTextures) + " " +
-         Megabytes(f.rendererTextureBytes) + " + scaled " + Megabytes(f.prescaledBytes);
+         Megabytes(f.rendererTextureBytes) + " + scaled " + Megabytes(f.prescaledBytes) + ", sound buffers " +
+         std::to_string(f.soundBuffers) + " " + Megabytes(f.soundBufferBytes);
 }
 
 }  // namespace engine

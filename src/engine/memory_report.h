@@ -24,6 +24,8 @@ struct MemoryFigures {
   size_t rendererTextures = 0;      // uploaded copies (the software renderer's are in memory)
   size_t rendererTextureBytes = 0;
   size_t prescaledBytes = 0;        // the software renderer's ready-made scaled copies
+  size_t soundBuffers = 0;          // cached sounds the audio device holds, and their samples
+  size_t soundBufferBytes = 0;
 };
 
 MemoryFigures MeasureMemory();

@@ -284,6 +284,22 @@ Resources::CacheFigures Resources::TextureCacheFigures() {
   return figures;
 }
 
+void Resources::ReleaseIdleSounds(double unusedSeconds) {
+  for (const auto& [name, clip] : State().clips)
+    if (clip->BufferBytes() > 0 && clip->SecondsSinceUse() >= unusedSeconds) clip->ReleaseBuffer();
+}
+
+Resources::SoundFigures Resources::SoundCacheFigures() {
+  SoundFigures figures;
+  for (const auto& [name, clip] : State().clips) {
+    if (const size_t bytes = clip->BufferBytes()) {
+      ++figures.buffers;
+      figures.bufferBytes += bytes;
+    }
+  }
+  return figures;
+}
+
 void Resources::ClearCache() {
   State().textures.clear();
   State().clips.clear();

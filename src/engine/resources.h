@@ -74,6 +74,14 @@ class Resources {
     size_t pixelBytes = 0;  // pixels the cached pictures hold now
   };
   static CacheFigures TextureCacheFigures();
+  // Cached sounds not played for `unusedSeconds` give the device their
+  // buffers back (read from their files again at the next play).
+  static void ReleaseIdleSounds(double unusedSeconds);
+  struct SoundFigures {
+    size_t buffers = 0;
+    size_t bufferBytes = 0;  // samples the device holds for cached sounds
+  };
+  static SoundFigures SoundCacheFigures();
 
   // Files outside the assets folder (downloads, screenshots, tools).
   static TexturePtr LoadPngFile(const std::string& path);

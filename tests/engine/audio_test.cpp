@@ -351,6 +351,45 @@ TEST(AudioDevice, OnlyAQuietLoopbackCloses) {
   Audio::Close();
 }
 
+// What a cached sound holds on a device that stays open: its buffer while it
+// plays or was played lately, nothing once it has been still.
+TEST(AudioDevice, CachedSoundsGiveTheirBuffersBackOnlyWhenNothingPlaysThem) {
+  std::string tmpl = (fs::temp_directory_path() / "nonogram-audio-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::ofstream(fs::path(tmpl) / "hum.wav", std::ios::binary) << MakeWav(0.05f, 22050, 1, 16);
+  Resources::SetRoot(tmpl);
+  FrameLoop::InitForTests();
+  Audio::Close();
+  Audio::Open(AudioOutput::Auto);  // the null driver here: stays open, like a real device
+  auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
+  auto clip = Resources::LoadAudioClip("hum");
+  ASSERT_NE(clip, nullptr);
+  const std::vector<int16_t> samples = clip->data();
+  source->SetClip(clip);
+  source->SetLoop(true);
+  source->Play();
+  ASSERT_TRUE(source->isPlaying());
+  EXPECT_EQ(Resources::SoundCacheFigures().buffers, 1u);
+  EXPECT_EQ(Resources::SoundCacheFigures().bufferBytes, samples.size() * sizeof(int16_t));
+  Resources::ReleaseIdleSounds(0);
+  EXPECT_EQ(Resources::SoundCacheFigures().buffers, 1u) << "a playing sound keeps its buffer";
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  Resources::ReleaseIdleSounds(60);
+  EXPECT_EQ(Resources::SoundCacheFigures().buffers, 1u) << "played a moment ago";
+  Resources::ReleaseIdleSounds(0);
+  EXPECT_EQ(Resources::SoundCacheFigures().buffers, 0u);
+  EXPECT_EQ(clip->MemoryBytes(), 0u);
+  source->Play();
+  EXPECT_TRUE(source->isPlaying()) << "read again for the next play";
+  EXPECT_EQ(Resources::SoundCacheFigures().buffers, 1u);
+  EXPECT_EQ(clip->data(), samples);
+  FrameLoop::InitForTests();
+  Audio::Close();
+  Resources::SetRoot("");
+  fs::remove_all(tmpl);
+}
+
 TEST(AudioDevice, AClipOutlivingTheDeviceIsHarmless) {
   auto clip = Tone(0.05f);
   Audio::Open(AudioOutput::Loopback);

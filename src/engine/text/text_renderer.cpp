@@ -729,6 +729,8 @@ void TextRenderer::EndFrame(double now) {
   if (!sharedTextRenderer) return;
   Impl& m = *sharedTextRenderer->impl_;
   m.fonts.CloseIdle(now);
+  // No font open: no text was laid out for the fonts' idle time either.
+  if (m.fonts.OpenCount() == 0) UnicodeText::CloseWordDictionary();
   if (now - m.lastGivenBackCheck >= 1 || now < m.lastGivenBackCheck) {
     m.lastGivenBackCheck = now;
     m.DropGivenBack();
@@ -747,6 +749,7 @@ double TextRenderer::NextIdleClose() {
 
 void TextRenderer::CloseFontsWhileIdle() {
   if (sharedTextRenderer) sharedTextRenderer->impl_->fonts.CloseAll();
+  UnicodeText::CloseWordDictionary();
 }
 
 FontLibrary& TextRenderer::Fonts() { return impl_->fonts; }

@@ -146,6 +146,9 @@ std::vector<uint8_t> UnicodeText::BidiLevels(std::u32string_view paragraph, int&
 
 namespace {
 
+// Main thread only, as the text renderer that lays text out.
+ThBrk* thaiBreaker = nullptr;
+
 // Thai is written without spaces between words: only a dictionary finds
 // where a line may break inside a phrase.
 void AddThaiWordBreaks(std::u32string_view text, std::vector<bool>& breakBefore) {
@@ -157,16 +160,14 @@ void AddThaiWordBreaks(std::u32string_view text, std::vector<bool>& breakBefore)
       ++start;
       continue;
     }
-    // Opened at the first Thai text (its dictionary is most of a megabyte),
-    // then kept for the run.
-    static ThBrk* breaker = th_brk_new(nullptr);
-    if (!breaker) return;
+    if (!thaiBreaker) thaiBreaker = th_brk_new(nullptr);
+    if (!thaiBreaker) return;
     size_t end = start;
     while (end < n && (UnicodeText::ScriptOf(text[end]) == TextScript::Thai)) ++end;
     run.assign(text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(end));
     run.push_back(0);
     positions.assign(run.size(), 0);
-    const int found = th_brk_wc_find_breaks(breaker, run.data(), positions.data(), positions.size());
+    const int found = th_brk_wc_find_breaks(thaiBreaker, run.data(), positions.data(), positions.size());
     for (int k = 0; k < found; ++k) {
       const size_t at = start + static_cast<size_t>(positions[static_cast<size_t>(k)]);
       if (at > start && at < end) breakBefore[at] = true;
@@ -176,6 +177,14 @@ void AddThaiWordBreaks(std::u32string_view text, std::vector<bool>& breakBefore)
 }
 
 }  // namespace
+
+void UnicodeText::CloseWordDictionary() {
+  if (!thaiBreaker) return;
+  th_brk_delete(thaiBreaker);
+  thaiBreaker = nullptr;
+}
+
+bool UnicodeText::WordDictionaryOpen() { return thaiBreaker != nullptr; }
 
 std::vector<bool> UnicodeText::LineBreaks(std::u32string_view text, std::string_view language) {
   static const bool started = (init_linebreak(), true);

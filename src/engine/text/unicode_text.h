@@ -66,6 +66,11 @@ class UnicodeText {
   // Line feeds are the caller's; `language` ("ja", "zh", "ko"...) tunes the
   // rules for East Asian text.
   static std::vector<bool> LineBreaks(std::u32string_view text, std::string_view language);
+  // The Thai word dictionary (most of a megabyte) opens with the first Thai
+  // text laid out; the text renderer closes it with its last font, and the
+  // next Thai text opens it again.
+  static void CloseWordDictionary();
+  static bool WordDictionaryOpen();
 };
 
 }  // namespace engine

@@ -166,6 +166,16 @@ TEST(UnicodeTextTest, LineBreaksFollowUax14AndTheThaiDictionary) {
       {U"", "en", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(starts(c.text, c.language), c.starts) << UnicodeText::Encode(c.text);
+
+  // The dictionary goes with the last font and comes back for the next Thai text.
+  EXPECT_TRUE(UnicodeText::WordDictionaryOpen());
+  TextRenderer::CloseFontsWhileIdle();
+  EXPECT_FALSE(UnicodeText::WordDictionaryOpen());
+  EXPECT_EQ(starts(U"สวัสดีครับ", "th"), std::vector<size_t>{6});
+  EXPECT_TRUE(UnicodeText::WordDictionaryOpen());
+  TextRenderer::Shared();
+  TextRenderer::EndFrame(0);
+  EXPECT_FALSE(UnicodeText::WordDictionaryOpen()) << "no font open: none for the fonts' idle time either";
 }
 
 TEST(TextRendererTest, ThaiWrapsBetweenWordsWithoutSpaces) {
