@@ -80,7 +80,8 @@ void ComponentRegistry::RunUpdates(bool late) {
   size_t count = g_all.size();
   for (size_t i = 0; i < count && i < g_all.size(); ++i) {
     Component* c = g_all[i];
-    if (!c || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+    if (!c || !(late ? c->hasLateUpdate_ : c->hasUpdate_) || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled())
+      continue;
     if (late)
       Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
     else

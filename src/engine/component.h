@@ -69,6 +69,11 @@ class Component : public Object {
   bool pendingDestroy_ = false;
   bool destroyed_ = false;
   bool queuedForStart_ = false;
+  // Whether the component's class (or one between it and Component) has its
+  // own Update / LateUpdate: the frame calls only those, not the empty hooks
+  // of every picture and label. Set by Node::AddComponent; on unless known.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
   size_t registryIndex_ = static_cast<size_t>(-1);
 
   void CallAwake();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -56,8 +57,27 @@ class Node : public Object {
   T* AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    raw->hasUpdate_ = DeclaresUpdate<T>();
+    raw->hasLateUpdate_ = DeclaresLateUpdate<T>();
     Attach(std::move(component));
     return raw;
+  }
+  // Whether T, or a class between it and Component, declares Update
+  // (LateUpdate): only Component's own is named Component::Update. An
+  // override this cannot see (private) counts as one.
+  template <typename T>
+  static constexpr bool DeclaresUpdate() {
+    if constexpr (requires { &T::Update; })
+      return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+      return true;
+  }
+  template <typename T>
+  static constexpr bool DeclaresLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+      return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else
+      return true;
   }
   template <typename T>
   T* GetComponent() const {

@@ -161,3 +161,50 @@ TEST_F(ComponentTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class UpdateHookNone : public Component {};
+class UpdateHookPublic : public Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+class UpdateHookLateOnly : public Component {
+ public:
+  int lates = 0;
+  void LateUpdate() override { ++lates; }
+};
+class UpdateHookInherited : public UpdateHookPublic {};
+// An override the frame cannot see from outside the class still runs.
+class UpdateHookPrivateLate : public Component {
+ public:
+  int lates = 0;
+
+ private:
+  void LateUpdate() override { ++lates; }
+};
+
+}  // namespace
+
+TEST_F(ComponentTest, OnlyClassesWithTheirOwnUpdateAreCalledForIt) {
+  static_assert(!Node::DeclaresUpdate<UpdateHookNone>() && !Node::DeclaresLateUpdate<UpdateHookNone>());
+  static_assert(Node::DeclaresUpdate<UpdateHookPublic>() && !Node::DeclaresLateUpdate<UpdateHookPublic>());
+  static_assert(!Node::DeclaresUpdate<UpdateHookLateOnly>() && Node::DeclaresLateUpdate<UpdateHookLateOnly>());
+  static_assert(Node::DeclaresUpdate<UpdateHookInherited>());
+  static_assert(Node::DeclaresLateUpdate<UpdateHookPrivateLate>() && Node::DeclaresUpdate<Recorder>());
+
+  Node* n = Node::Create("n");
+  n->AddComponent<UpdateHookNone>();
+  auto* update = n->AddComponent<UpdateHookPublic>();
+  auto* late = n->AddComponent<UpdateHookLateOnly>();
+  auto* inherited = n->AddComponent<UpdateHookInherited>();
+  auto* hidden = n->AddComponent<UpdateHookPrivateLate>();
+  auto* recorder = n->AddComponent<Recorder>();
+  FrameLoop::RunFrames(3);
+  EXPECT_EQ(update->updates, 3);
+  EXPECT_EQ(late->lates, 3);
+  EXPECT_EQ(inherited->updates, 3);
+  EXPECT_EQ(hidden->lates, 3);
+  EXPECT_EQ(recorder->updates, 3);
+}

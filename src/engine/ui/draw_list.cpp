@@ -13,6 +13,7 @@ namespace engine {
 
 void DrawList::Clear() {
   commands_.clear();
+  hiddenKnown_ = false;
   keepAlive_.clear();
   clipped_ = false;
 }
@@ -45,6 +46,7 @@ void DrawList::AddTexture(const TexturePtr& texture, Rect src, Rect dst, Color t
   c.dst = dst;
   c.tint = tint;
   commands_.push_back(c);
+  hiddenKnown_ = false;
   Keep(texture);
 }
 
@@ -63,6 +65,7 @@ void DrawList::AddSprite(const SpritePtr& sprite, Rect dst, Color tint, float sc
   c.tint = tint;
   c.scale = scale;
   commands_.push_back(c);
+  hiddenKnown_ = false;
   Keep(sprite);
 }
 
@@ -75,6 +78,7 @@ void DrawList::AddFill(Rect dst, Color color) {
   c.dst = dst;
   c.tint = color;
   commands_.push_back(c);
+  hiddenKnown_ = false;
 }
 
 void DrawList::AddPicture(const RenderTexturePtr& picture, uint64_t contentVersion, Rect src, Rect dst, Color tint) {
@@ -89,6 +93,7 @@ void DrawList::AddPicture(const RenderTexturePtr& picture, uint64_t contentVersi
   c.dst = dst;
   c.tint = tint;
   commands_.push_back(c);
+  hiddenKnown_ = false;
   Keep(picture);
 }
 
@@ -330,7 +335,12 @@ void DrawList::Execute(Renderer& renderer, Rect area) const {
   const bool partial = HasArea(area);
   bool pushed = false;
   Rect current;
-  const std::vector<bool> hidden = HiddenCommands();
+  // Worked out once per list: a partial frame executes it once per area.
+  if (!hiddenKnown_) {
+    hidden_ = HiddenCommands();
+    hiddenKnown_ = true;
+  }
+  const std::vector<bool>& hidden = hidden_;
   for (size_t i = 0; i < commands_.size(); ++i) {
     const DrawCommand& c = commands_[i];
     if (hidden[i] || (partial && !HasArea(c.Bounds().Intersect(area)))) continue;

@@ -77,6 +77,9 @@ class DrawList {
   std::vector<std::shared_ptr<const void>> keepAlive_;
   bool clipped_ = false;
   Rect clip_;
+  // HiddenCommands of the list as it stands, while hiddenKnown_.
+  mutable std::vector<bool> hidden_;
+  mutable bool hiddenKnown_ = false;
 };
 
 }  // namespace engine
