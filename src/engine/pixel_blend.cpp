@@ -38,6 +38,25 @@ inline uint32_t OverFadedOne(uint32_t s, uint32_t d, uint32_t m) {
   return out;
 }
 
+// x * y / 255 rounded to nearest, exact for two bytes.
+inline uint32_t MulDiv255(uint32_t x, uint32_t y) {
+  const uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t OverPremultipliedOne(uint32_t s, uint32_t d, uint32_t m) {
+  if (m != 255) {
+    uint32_t faded = 0;
+    for (int shift = 0; shift < 32; shift += 8) faded |= MulDiv255(Channel(s, shift), m) << shift;
+    s = faded;
+  }
+  const uint32_t ia = 255 - (s >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min<uint32_t>(255, Channel(s, shift) + MulDiv255(Channel(d, shift), ia)) << shift;
+  return out;
+}
+
 inline uint32_t FillOne(uint32_t d, const uint32_t add[4], uint32_t ia) {
   uint32_t out = 0;
   for (int i = 0; i < 4; ++i) out |= (Div255(ia * Channel(d, 8 * i)) + add[i]) << (8 * i);
@@ -53,6 +72,11 @@ inline __m128i Div255x8(__m128i x) {
 // Each pixel's alpha in all four of its lanes.
 inline __m128i AlphaLanes(__m128i px16) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+// x * y / 255 rounded to nearest in every lane (bytes in 16-bit lanes).
+inline __m128i MulDiv255x8(__m128i x, __m128i y) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 #endif
 
@@ -136,6 +160,41 @@ void Fill(uint32_t* dst, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a) 
   }
 #endif
   for (; i < count; ++i) dst[i] = FillOne(dst[i], add, ia);
+}
+
+void OverPremultipliedScalar(const uint32_t* src, uint32_t* dst, int count, uint8_t alpha) {
+  for (int i = 0; i < count; ++i)
+    if (src[i] != 0) dst[i] = OverPremultipliedOne(src[i], dst[i], alpha);
+}
+
+void OverPremultiplied(const uint32_t* src, uint32_t* dst, int count, uint8_t alpha) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), m = _mm_set1_epi16(alpha);
+  const __m128i allOnes = _mm_set1_epi32(-1);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    // Clear words (outside the layer's shapes) leave the screen as it was.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+    // Opaque and unfaded: the picture's own words.
+    if (alpha == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, _mm_set1_epi32(0x00FFFFFF)), allOnes)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i s16 = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+      const __m128i d16 = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+      if (alpha != 255) s16 = MulDiv255x8(s16, m);
+      const __m128i ia = _mm_sub_epi16(ff, AlphaLanes(s16));
+      half[h] = _mm_add_epi16(s16, MulDiv255x8(d16, ia));
+    }
+    // Sums past 255 (rounding in a layer's colour) saturate as the plain loop caps them.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(half[0], half[1]));
+  }
+#endif
+  OverPremultipliedScalar(src + i, dst + i, count - i, alpha);
 }
 
 }  // namespace engine::pixel_blend

@@ -18,4 +18,12 @@ void OverFaded(const uint32_t* src, uint32_t* dst, int count, uint8_t alpha);
 // SDL_BLENDMODE_BLEND).
 void Fill(uint32_t* dst, int count, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+// A premultiplied picture (what the blends above leave in a layer that began
+// clear) "over" straight-alpha screen words, faded by `alpha`: every channel
+// of the picture times alpha, plus the old one times what its alpha leaves;
+// products rounded to nearest, sums capped at 255. OverPremultipliedScalar is
+// the plain loop, the reference the fast one is checked against.
+void OverPremultiplied(const uint32_t* src, uint32_t* dst, int count, uint8_t alpha);
+void OverPremultipliedScalar(const uint32_t* src, uint32_t* dst, int count, uint8_t alpha);
+
 }  // namespace engine::pixel_blend

@@ -66,6 +66,23 @@ class Renderer {
   // resumes (ready-made scaled copies, scratch buffers). Pixels stay the same.
   virtual void ReleaseIdleMemory() {}
 
+  // Layers: a subtree that fades or scales as one (a popup's card, a screen
+  // fading out) is drawn once into memory and then blended as one picture on
+  // each frame of its motion. Between BeginLayer and EndLayer every draw goes
+  // into layer `id` (a new id, or one to draw anew) instead of the screen,
+  // within `area` (screen pixels, cleared first; the draws keep their screen
+  // coordinates). EndLayer is false when some draw could not go into the
+  // layer: it is dropped, and the subtree has to be drawn directly.
+  virtual bool SupportsLayers() const { return false; }
+  virtual bool BeginLayer(uint64_t /*id*/, Rect /*area*/) { return false; }
+  virtual bool EndLayer() { return false; }
+  // Still held (layers not drawn for a while, and all of them once idle, go).
+  virtual bool HasLayer(uint64_t /*id*/) const { return false; }
+  virtual void ReleaseLayer(uint64_t /*id*/) {}
+  // Blends the layer's `src` (screen pixels where it was drawn) into `dst`,
+  // nearest pixel, faded by `alpha`: one "over" of the composed subtree.
+  virtual void DrawLayer(uint64_t /*id*/, Rect /*src*/, Rect /*dst*/, float /*alpha*/) {}
+
   // The last frame drew something moving from a near copy instead of
   // exactly; once the motion stops, that frame must be drawn again exactly.
   virtual bool WantsExactRedraw() const { return false; }

@@ -240,6 +240,7 @@ SdlRenderer::CacheFigures SdlRenderer::HeldFigures() const {
     figures.textureBytes += static_cast<size_t>(entry.width) * entry.height * 4;
   }
   figures.prescaledBytes = variantPixels_ * 4;
+  for (const auto& [id, layer] : layers_) figures.prescaledBytes += layer.pixels.size() * 4;
   return figures;
 }
 
@@ -470,8 +471,24 @@ void SdlRenderer::SetScreenSurface(SDL_Surface* surface) {
               (check.faded ? "" : " fades") + (check.fill ? "" : " fills"));
 }
 
+bool SdlRenderer::CurrentCpuTarget(CpuTarget& out) {
+  if (drawingLayer_) {
+    out.pixels = drawingLayer_->pixels.data();
+    out.pitch = drawingLayer_->area.w;
+    out.bounds = drawingLayer_->area;
+    return true;
+  }
+  if (!screenSurface_ || target_) return false;
+  out.pixels = static_cast<uint32_t*>(screenSurface_->pixels);
+  out.pitch = screenSurface_->pitch / 4;
+  out.bounds = {0, 0, screenSurface_->w, screenSurface_->h};
+  return true;
+}
+
 bool SdlRenderer::VisibleOnScreen(SDL_Rect& d) const {
-  SDL_Rect bounds{0, 0, screenSurface_->w, screenSurface_->h};
+  const SDL_Rect bounds = drawingLayer_ ? SDL_Rect{drawingLayer_->area.x, drawingLayer_->area.y, drawingLayer_->area.w,
+                                                    drawingLayer_->area.h}
+                                        : SDL_Rect{0, 0, screenSurface_->w, screenSurface_->h};
   if (!SDL_IntersectRect(&d, &bounds, &d)) return false;
   if (!screenClips_.empty()) {
     SDL_Rect clip = ToSdl(screenClips_.back(), TargetHeight());
@@ -481,17 +498,16 @@ bool SdlRenderer::VisibleOnScreen(SDL_Rect& d) const {
 }
 
 bool SdlRenderer::CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend) {
-  if (!screenSurface_ || target_ || !pixels) return false;
+  CpuTarget target;
+  if (!pixels || !CurrentCpuTarget(target)) return false;
   if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
   SDL_Rect visible = d;
   if (!VisibleOnScreen(visible)) return true;
   // What SDL still holds back must land first.
-  SDL_RenderFlush(renderer_);
-  const int surfacePitch = screenSurface_->pitch / 4;
-  auto* screen = static_cast<uint32_t*>(screenSurface_->pixels);
+  if (!drawingLayer_) SDL_RenderFlush(renderer_);
   for (int y = 0; y < visible.h; ++y) {
     const uint32_t* from = pixels + static_cast<ptrdiff_t>(visible.y - d.y + y) * pitch + (visible.x - d.x);
-    uint32_t* to = screen + static_cast<ptrdiff_t>(visible.y + y) * surfacePitch + visible.x;
+    uint32_t* to = target.At(visible.x, visible.y + y);
     if (!blend)
       std::copy_n(from, visible.w, to);
     else if (alpha8 == 0xFF)
@@ -504,12 +520,11 @@ bool SdlRenderer::CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect 
 }
 
 bool SdlRenderer::FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-  if (!screenSurface_ || target_ || !directFill_) return false;
+  CpuTarget target;
+  if (!directFill_ || !CurrentCpuTarget(target)) return false;
   if (!VisibleOnScreen(d)) return true;
-  SDL_RenderFlush(renderer_);
-  const int surfacePitch = screenSurface_->pitch / 4;
-  auto* screen = static_cast<uint32_t*>(screenSurface_->pixels);
-  for (int y = 0; y < d.h; ++y) pixel_blend::Fill(screen + static_cast<ptrdiff_t>(d.y + y) * surfacePitch + d.x, d.w, r, g, b, a);
+  if (!drawingLayer_) SDL_RenderFlush(renderer_);
+  for (int y = 0; y < d.h; ++y) pixel_blend::Fill(target.At(d.x, d.y + y), d.w, r, g, b, a);
   ++stats_.drawCalls;
   return true;
 }
@@ -518,6 +533,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color 
   // An alpha that rounds to 0 leaves every pixel as it was (the last frames of a fade).
   if (ClippedAway() || To8(tint.a) == 0) return;
   texture.MarkUsed();
+  if (drawingLayer_) {
+    if (!DrawIntoLayer(texture, src, dst, tint)) layerFailed_ = true;
+    return;
+  }
   if (software_ && prescale_ && DrawPrescaled(texture, src, dst, tint)) return;
   CachedTexture* cached = Upload(texture);
   if (!cached) return;
@@ -613,8 +632,8 @@ bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint,
     resampleColumns_[static_cast<size_t>(x)] =
         std::min(k.w - 1, static_cast<int>((static_cast<int64_t>(visible.x - d.x + x) * 2 + 1) * k.w / (2 * d.w)));
   resampleRow_.resize(static_cast<size_t>(visible.w));
-  const int surfacePitch = screenSurface_->pitch / 4;
-  auto* screen = static_cast<uint32_t*>(screenSurface_->pixels);
+  CpuTarget target;
+  CurrentCpuTarget(target);
   int lastRow = -1;
   for (int y = 0; y < visible.h; ++y) {
     const int row = std::min(k.h - 1, static_cast<int>((static_cast<int64_t>(visible.y - d.y + y) * 2 + 1) * k.h / (2 * d.h)));
@@ -623,7 +642,7 @@ bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint,
       for (int x = 0; x < visible.w; ++x) resampleRow_[static_cast<size_t>(x)] = from[resampleColumns_[static_cast<size_t>(x)]];
       lastRow = row;
     }
-    uint32_t* to = screen + static_cast<ptrdiff_t>(visible.y + y) * surfacePitch + visible.x;
+    uint32_t* to = target.At(visible.x, visible.y + y);
     if (!blend)
       std::copy_n(resampleRow_.data(), visible.w, to);
     else if (alpha8 == 0xFF)
@@ -792,6 +811,7 @@ bool SdlRenderer::DrawScaledPart(const Texture& texture, const VariantKey& k, SD
       ScaleInto(texture, k, visible.x - d.x, visible.y - d.y, visible.w, visible.h, uploadBuffer_.data());
   if (CompositeOnScreen(uploadBuffer_.data(), visible.w, visible, alpha8, !((allAlpha >> 24) == 0xFF && alpha8 == 0xFF)))
     return true;
+  if (drawingLayer_) return false;  // SDL cannot draw into a layer
   if (!scratch_ || scratchWidth_ < visible.w || scratchHeight_ < visible.h) {
     if (scratch_) SDL_DestroyTexture(scratch_);
     scratchWidth_ = std::max(scratchWidth_, visible.w);
@@ -828,6 +848,9 @@ void SdlRenderer::EvictVariants(bool all) {
       ++it;
     }
   }
+  for (auto it = layers_.begin(); it != layers_.end();)
+    it = (&it->second != drawingLayer_ && (all || frame_ - it->second.lastUsedFrame > VARIANT_FRAMES)) ? layers_.erase(it)
+                                                                                                    : std::next(it);
   for (auto it = variantSeen_.begin(); it != variantSeen_.end();)
     it = (all || it->second < frame_ - 1) ? variantSeen_.erase(it) : std::next(it);
   for (auto it = anchors_.begin(); it != anchors_.end();)
@@ -886,6 +909,10 @@ void SdlRenderer::FillRect(Rect dst, Color color) {
   if (d.w <= 0 || d.h <= 0) return;
   const uint8_t a8 = To8(color.a);
   if (FillOnScreen(d, To8(color.r), To8(color.g), To8(color.b), a8)) return;
+  if (drawingLayer_) {
+    layerFailed_ = true;
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, To8(color.r), To8(color.g), To8(color.b), a8);
   SDL_RenderFillRect(renderer_, &d);
@@ -893,6 +920,10 @@ void SdlRenderer::FillRect(Rect dst, Color color) {
 }
 
 void SdlRenderer::Clear(Color color) {
+  if (drawingLayer_) {
+    layerFailed_ = true;
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, To8(color.r), To8(color.g), To8(color.b), To8(color.a));
   SDL_RenderClear(renderer_);
 }
@@ -935,6 +966,10 @@ void SdlRenderer::ForgetTarget(SDL_Texture* texture) {
 }
 
 void SdlRenderer::SetTarget(RenderTexture* target) {
+  if (drawingLayer_) {
+    layerFailed_ = true;
+    return;
+  }
   SDL_Texture* texture = target ? BackingFor(*target) : nullptr;
   if (target && !texture) target = nullptr;  // logged; keep drawing to the screen
   if (texture == targetTexture_ && target == target_) return;
@@ -952,6 +987,11 @@ void SdlRenderer::SetTarget(RenderTexture* target) {
 }
 
 void SdlRenderer::DrawRenderTexture(RenderTexture& picture, Rect src, Rect dst, Color tint) {
+  // An off-screen picture lives with SDL, out of a layer's reach.
+  if (drawingLayer_) {
+    layerFailed_ = true;
+    return;
+  }
   if (ClippedAway() || To8(tint.a) == 0 || &picture == target_) return;
   SDL_Texture* texture = BackingFor(picture);
   if (!texture) return;
@@ -1081,6 +1121,135 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
   if (!ok) Log::Error("Screenshot: cannot write " + pngPath + ": " + IMG_GetError());
   SDL_FreeSurface(surface);
   return ok;
+}
+
+// --- layers ------------------------------------------------------------------
+
+bool SdlRenderer::SupportsLayers() const {
+  return software_ && prescale_ && screenSurface_ && directOver_ && directFaded_ && directFill_ && !target_;
+}
+
+bool SdlRenderer::BeginLayer(uint64_t id, Rect area) {
+  if (!SupportsLayers() || drawingLayer_) return false;
+  SDL_Rect a = ToSdl(area, screenSize_.y);
+  const SDL_Rect bounds{0, 0, screenSurface_->w, screenSurface_->h};
+  if (!SDL_IntersectRect(&a, &bounds, &a)) return false;
+  SoftLayer& layer = layers_[id];
+  layer.area = {a.x, a.y, a.w, a.h};
+  layer.pixels.assign(static_cast<size_t>(a.w) * a.h, 0u);
+  layer.lastUsedFrame = frame_;
+  drawingLayer_ = &layer;
+  drawingLayerId_ = id;
+  layerFailed_ = false;
+  // The layer's own clip: its area, in the same bottom-left pixels as the screen's.
+  clipsBeforeLayer_ = screenClips_;
+  baseClipsBeforeLayer_ = baseClips_;
+  screenClips_.assign(1, Rect(static_cast<float>(a.x), static_cast<float>(screenSize_.y - (a.y + a.h)),
+                              static_cast<float>(a.w), static_cast<float>(a.h)));
+  baseClips_ = 1;
+  ApplyClip();
+  return true;
+}
+
+bool SdlRenderer::EndLayer() {
+  if (!drawingLayer_) return false;
+  drawingLayer_ = nullptr;
+  screenClips_ = clipsBeforeLayer_;
+  baseClips_ = baseClipsBeforeLayer_;
+  ApplyClip();
+  if (layerFailed_) layers_.erase(drawingLayerId_);
+  return !layerFailed_;
+}
+
+bool SdlRenderer::DrawIntoLayer(const Texture& texture, Rect src, Rect dst, Color tint) {
+  if (texture.Empty() || !prescale_) return false;
+  uint8_t flip = 0;
+  if (dst.width < 0) { dst.x += dst.width; dst.width = -dst.width; flip |= 1; }
+  if (dst.height < 0) { dst.y += dst.height; dst.height = -dst.height; flip |= 2; }
+  const SDL_Rect s = ToSdl(src, texture.height());
+  const SDL_Rect d = ToSdl(dst, TargetHeight());
+  if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) return true;  // nothing to draw, as with SDL
+  if (s.x < 0 || s.y < 0 || s.x + s.w > texture.width() || s.y + s.h > texture.height()) return false;
+  const uint8_t alpha8 = To8(tint.a);
+  const uint32_t tint8 = 0xFF000000u | (uint32_t{To8(tint.r)} << 16) | (uint32_t{To8(tint.g)} << 8) | To8(tint.b);
+  const uint8_t filter = static_cast<uint8_t>(texture.filterMode == FilterMode::Point ? 0 : 1);
+  const VariantKey key{&texture, texture.Version(), s.x, s.y, s.w, s.h, d.w, d.h, tint8, filter, flip};
+  // Drawn as it is, the subtree at rest goes through SDL: its upload is made
+  // now, in the frame that is slow anyway, not in the first still one.
+  if (tint8 == 0xFFFFFFFFu && s.w == d.w && s.h == d.h && flip == 0) Upload(texture);
+  // Through a ready-made copy at this size and colour; a big picture gets one
+  // (the frame after the motion draws the subtree directly, at this size); a
+  // small one is scaled for the layer alone.
+  auto it = variants_.find(key);
+  const size_t pixels = static_cast<size_t>(d.w) * d.h;
+  if (it == variants_.end() && pixels >= MIN_ANCHOR_PIXELS && pixels <= static_cast<size_t>(MAX_VARIANT_PIXELS) &&
+      variantPixels_ + pixels <= VARIANT_BUDGET && !HasOtherVersions(texture)) {
+    if (SDL_Texture* made = MakeVariant(texture, key)) {
+      SDL_BlendMode madeMode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(made, &madeMode);
+      it = variants_.emplace(key, Variant{made, frame_, pixels, madeMode == SDL_BLENDMODE_NONE}).first;
+      variantPixels_ += pixels;
+    }
+  }
+  if (it != variants_.end()) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(it->second.texture, nullptr, &pixels, &pitch) == 0) {
+      const bool done = CompositeOnScreen(static_cast<const uint32_t*>(pixels), pitch / 4, d, alpha8,
+                                          !(it->second.opaque && alpha8 == 0xFF));
+      SDL_UnlockTexture(it->second.texture);
+      it->second.lastUsedFrame = frame_;
+      if (done) return true;
+    }
+  }
+  return DrawScaledPart(texture, key, d, alpha8);
+}
+
+void SdlRenderer::DrawLayer(uint64_t id, Rect src, Rect dst, float alpha) {
+  if (drawingLayer_) {
+    layerFailed_ = true;
+    return;
+  }
+  const uint8_t alpha8 = To8(alpha);
+  auto it = layers_.find(id);
+  if (ClippedAway() || alpha8 == 0 || it == layers_.end()) return;
+  SoftLayer& layer = it->second;
+  layer.lastUsedFrame = frame_;
+  CpuTarget target;
+  if (!CurrentCpuTarget(target) || dst.width <= 0 || dst.height <= 0) return;
+  SDL_Rect s = ToSdl(src, screenSize_.y);
+  const SDL_Rect held{layer.area.x, layer.area.y, layer.area.w, layer.area.h};
+  if (!SDL_IntersectRect(&s, &held, &s)) return;
+  const SDL_Rect d = ToSdl(dst, TargetHeight());
+  SDL_Rect visible = d;
+  if (d.w <= 0 || d.h <= 0 || !VisibleOnScreen(visible)) return;
+  SDL_RenderFlush(renderer_);
+  // Nearest pixel of the layer for every column shown, once (as for a near copy).
+  const bool sameWidth = s.w == d.w;
+  if (!sameWidth) {
+    resampleColumns_.resize(static_cast<size_t>(visible.w));
+    for (int x = 0; x < visible.w; ++x)
+      resampleColumns_[static_cast<size_t>(x)] =
+          s.x - layer.area.x +
+          std::min(s.w - 1, static_cast<int>((static_cast<int64_t>(visible.x - d.x + x) * 2 + 1) * s.w / (2 * d.w)));
+    resampleRow_.resize(static_cast<size_t>(visible.w));
+  }
+  int lastRow = -1;
+  for (int y = 0; y < visible.h; ++y) {
+    const int row = s.y - layer.area.y +
+                    std::min(s.h - 1, static_cast<int>((static_cast<int64_t>(visible.y - d.y + y) * 2 + 1) * s.h / (2 * d.h)));
+    const uint32_t* from = layer.pixels.data() + static_cast<ptrdiff_t>(row) * layer.area.w;
+    if (sameWidth) {
+      from += s.x - layer.area.x + (visible.x - d.x);
+    } else {
+      if (row != lastRow)
+        for (int x = 0; x < visible.w; ++x) resampleRow_[static_cast<size_t>(x)] = from[resampleColumns_[static_cast<size_t>(x)]];
+      lastRow = row;
+      from = resampleRow_.data();
+    }
+    pixel_blend::OverPremultiplied(from, target.At(visible.x, visible.y + y), visible.w, alpha8);
+  }
+  ++stats_.drawCalls;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // the Texture's address and Version() (versions are unique across textures);
 // entries not drawn for a while are dropped. Blending is straight alpha
 // (SDL_BLENDMODE_BLEND); tint goes through colour and alpha modulation.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -95,6 +96,15 @@ class SdlRenderer final : public Renderer {
 
   bool WantsExactRedraw() const override { return approximate_; }
 
+  // Layers live in memory of ours, so only where every draw has a fast path
+  // of ours (the headless software renderer with its blends checked).
+  bool SupportsLayers() const override;
+  bool BeginLayer(uint64_t id, Rect area) override;
+  bool EndLayer() override;
+  bool HasLayer(uint64_t id) const override { return layers_.count(id) != 0; }
+  void ReleaseLayer(uint64_t id) override { layers_.erase(id); }
+  void DrawLayer(uint64_t id, Rect src, Rect dst, float alpha) override;
+
  private:
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
@@ -142,6 +152,23 @@ class SdlRenderer final : public Renderer {
   // Draws the visible part of a copy without keeping it (`d`: SDL rectangle).
   bool DrawScaledPart(const Texture& texture, const VariantKey& key, SDL_Rect d, uint8_t alpha8);
   void EvictVariants(bool all);
+  // Where the fast paths draw: the layer being drawn, else the screen surface
+  // (when no picture is the target). `bounds`: the screen pixels it holds.
+  struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;  // rows from the top, as SDL counts them
+  };
+  struct CpuTarget {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // words a row
+    PixelBox bounds;
+    uint32_t* At(int x, int y) const {
+      return pixels + static_cast<std::ptrdiff_t>(y - bounds.y) * pitch + (x - bounds.x);
+    }
+  };
+  bool CurrentCpuTarget(CpuTarget& out);
+  // A layer's draw through a ready-made copy or a one-off scaled part; false
+  // when it cannot be done in memory.
+  bool DrawIntoLayer(const Texture& texture, Rect src, Rect dst, Color tint);
   // Blends the picture for `d` (rows of `pitch` words) onto the screen
   // surface within the clip: a straight copy (`blend` false), SDL's blend,
   // or its blend faded by `alpha8`. False: not done here, draw through SDL.
@@ -210,6 +237,18 @@ class SdlRenderer final : public Renderer {
   bool approximate_ = false;  // this frame drew a moving picture from a copy at another size
   size_t variantPixels_ = 0;
   size_t releasedSinceTrim_ = 0;  // pixel bytes pictures gave back since the heap was last trimmed
+
+  struct SoftLayer {
+    std::vector<uint32_t> pixels;  // premultiplied ARGB, top row first
+    PixelBox area;                 // the screen pixels it holds
+    int64_t lastUsedFrame = 0;
+  };
+  std::unordered_map<uint64_t, SoftLayer> layers_;
+  SoftLayer* drawingLayer_ = nullptr;
+  uint64_t drawingLayerId_ = 0;
+  bool layerFailed_ = false;
+  std::vector<Rect> clipsBeforeLayer_;
+  size_t baseClipsBeforeLayer_ = 0;
 
   SDL_Surface* screenSurface_ = nullptr;
   bool directOver_ = false, directFaded_ = false, directFill_ = false;

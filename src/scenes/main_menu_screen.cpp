@@ -175,6 +175,8 @@ Node* BuildMainPanel(Node* screens, MainMenuScreen& out) {
   Node* panel = Node::Create(std::string(MainMenu::SCREEN_MAIN), screens);
   panel->rect.Stretch();
   out.mainPanel = panel->AddComponent<CanvasTransitionAnimator>();
+  // It cross-fades with the game screen: one picture of the whole menu, faded.
+  out.mainPanel->Group()->drawAsLayer = true;
   Background(panel);
 
   out.settingsButton = game_ui::RoundButton(panel, "SettingsButton", {0, 1}, {113, -179}, 132, "icon-settings");

@@ -10,6 +10,8 @@ float EaseOut(float t) { return EasingFunction::EaseOutCubic(0, 1, std::clamp(t,
 }  // namespace
 
 void PopupTransition::OnEnable() {
+  // The card grows and fades as one piece: drawn once, then moved as one picture.
+  if (auto* g = cardGroup.Get()) g->drawAsLayer = true;
   if (closing_) return;
   StartRoutine(In());
 }

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/headless/headless_platform.h"
+#include "engine/pixel_blend.h"
 #include "engine/render_texture.h"
 #include "engine/renderer.h"
 #include "engine/sdl_renderer.h"
@@ -538,4 +540,102 @@ TEST_F(SdlRendererTest, PicturesLeftUndrawnGiveBackTheirPixelsAndDrawTheSameAgai
   auto after = frame(true);
   EXPECT_EQ(made, 4);
   EXPECT_EQ(before->Pixels32(), after->Pixels32());
+}
+
+namespace {
+// Words of every kind for the layer blend: clear, opaque, premultiplied in
+// between, and a few whose colour rounding left above their alpha.
+std::vector<uint32_t> LayerWords(size_t count, uint32_t seed) {
+  std::vector<uint32_t> out(count);
+  for (size_t i = 0; i < count; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint32_t a = i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : seed >> 24;
+    auto channel = [&](int shift) { return a == 0 ? 0u : ((seed >> shift) & 0xFFu) * a / 255; };
+    out[i] = (a << 24) | (channel(2) << 16) | (channel(10) << 8) | channel(18);
+    if (i % 11 == 3) out[i] |= 0x00030303u;  // a colour a little past its alpha
+  }
+  return out;
+}
+}  // namespace
+
+TEST(PixelBlendTest, PremultipliedOverIsTheExactFormulaInTheFastLoopAndThePlainOne) {
+  const std::vector<uint32_t> src = LayerWords(61, 7), background = LayerWords(61, 99);
+  // x * y / 255 to nearest, written another way than the code does.
+  auto mul = [](uint32_t x, uint32_t y) { return (2 * x * y + 255) / 510; };
+  for (uint8_t alpha : {uint8_t{0}, uint8_t{1}, uint8_t{77}, uint8_t{128}, uint8_t{254}, uint8_t{255}}) {
+    std::vector<uint32_t> want = background;
+    for (size_t i = 0; i < src.size(); ++i) {
+      uint32_t s[4], out = 0;
+      for (int c = 0; c < 4; ++c) s[c] = mul((src[i] >> (8 * c)) & 0xFFu, alpha);
+      for (int c = 0; c < 4; ++c)
+        out |= std::min<uint32_t>(255, s[c] + mul((background[i] >> (8 * c)) & 0xFFu, 255 - s[3])) << (8 * c);
+      want[i] = out;
+    }
+    // Every length, so that the four-at-a-time loop ends anywhere.
+    for (int count = 0; count <= static_cast<int>(src.size()); count += count < 9 ? 1 : 13) {
+      std::vector<uint32_t> fast = background, plain = background;
+      pixel_blend::OverPremultiplied(src.data(), fast.data(), count, alpha);
+      pixel_blend::OverPremultipliedScalar(src.data(), plain.data(), count, alpha);
+      std::vector<uint32_t> expected = background;
+      std::copy_n(want.begin(), count, expected.begin());
+      ASSERT_EQ(plain, expected) << "alpha " << int(alpha) << ", " << count << " words";
+      ASSERT_EQ(fast, plain) << "alpha " << int(alpha) << ", " << count << " words";
+    }
+  }
+}
+
+TEST(SdlRendererLayerTest, ALayerBlendsAsItsPiecesDoIncludingSoftEdgesAndFadesAsOne) {
+  HeadlessPlatform platform(64, 48);
+  Renderer& r = platform.GetRenderer();
+  ASSERT_TRUE(r.SupportsLayers());
+  const Texture art = NoiseArt(13, 11, FilterMode::Bilinear);
+  auto pieces = [&] {
+    r.FillRect(Rect(0, 0, 16, 16), Color(1, 0, 0));              // opaque red
+    r.FillRect(Rect(8, 0, 16, 8), Color(0, 0, 1, 0.5f));         // half blue, partly over clear
+    r.DrawTexture(art, Rect(0, 0, 13, 11), Rect(2, 20, 29, 23), Color(1, 1, 1, 0.8f));  // soft, scaled art
+  };
+  r.BeginFrame(Color::White());
+  pieces();
+  r.EndFrame();
+  const auto direct = r.ReadPixels();
+
+  ASSERT_TRUE(r.BeginLayer(1, Rect(0, 0, 32, 48)));
+  pieces();
+  ASSERT_TRUE(r.EndLayer());
+  auto blend = [&](Rect dst, float alpha) {
+    r.BeginFrame(Color::White());
+    r.DrawLayer(1, Rect(0, 0, 32, 48), dst, alpha);
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  const auto whole = blend(Rect(0, 0, 32, 48), 1.f);
+  ASSERT_TRUE(direct && whole);
+  // At full alpha the layer gives the pieces' pixels within rounding: no
+  // darker soft edges (SDL's own off-screen pictures give blue 188 here).
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const Rgba8 a = At(*direct, x, y), b = At(*whole, x, y);
+      ASSERT_TRUE(std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2) << x << "," << y;
+    }
+  ExpectColor(*whole, 20, 4, 128, 128, 255);
+  EXPECT_TRUE(direct->GetPixel32(3, 3) == whole->GetPixel32(3, 3)) << "opaque pixels are the pieces' own words";
+
+  // Faded as one: the red under the blue does not show through it.
+  const auto faded = blend(Rect(0, 0, 32, 48), 0.5f);
+  ExpectColor(*faded, 4, 12, 255, 128, 128);
+  ExpectColor(*faded, 12, 4, 191, 128, 191, 3);  // (blue half over red) half over white
+  // Twice as large, nearest pixel: the half blue at x 20 shows at x 40.
+  const auto large = blend(Rect(0, 0, 64, 96), 1.f);
+  ExpectColor(*large, 40, 4, 128, 128, 255);
+  ExpectColor(*large, 4, 4, 255, 0, 0);
+
+  // What cannot go into a layer (an off-screen picture) drops it.
+  RenderTexture picture(4, 4);
+  ASSERT_TRUE(r.BeginLayer(2, Rect(0, 0, 8, 8)));
+  r.DrawRenderTexture(picture, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White());
+  EXPECT_FALSE(r.EndLayer());
+  EXPECT_FALSE(r.HasLayer(2));
+  EXPECT_TRUE(r.HasLayer(1));
+  r.ReleaseIdleMemory();
+  EXPECT_FALSE(r.HasLayer(1)) << "an idle game lets its layers go";
 }

@@ -97,6 +97,19 @@ void DrawList::AddPicture(const RenderTexturePtr& picture, uint64_t contentVersi
   Keep(picture);
 }
 
+void DrawList::AddLayer(uint64_t layer, Rect src, Rect dst, float alpha) {
+  if (alpha <= 0 || !Visible(dst)) return;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Layer;
+  c.clipped = clipped_;
+  c.clip = clipped_ ? clip_ : Rect();
+  c.version = layer;
+  c.src = src;
+  c.dst = dst;
+  c.tint = Color(1, 1, 1, alpha);
+  commands_.push_back(c);
+}
+
 namespace {
 
 bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
@@ -358,6 +371,7 @@ void DrawList::Execute(Renderer& renderer, Rect area) const {
         // The list only reads the picture; the renderer's interface takes it mutable.
         renderer.DrawRenderTexture(const_cast<RenderTexture&>(*c.picture), c.src, c.dst, c.tint);
         break;
+      case DrawCommand::Kind::Layer: renderer.DrawLayer(c.version, c.src, c.dst, c.tint.a); break;
     }
   }
   if (pushed) renderer.PopClip();

@@ -15,13 +15,13 @@ namespace engine {
 class Renderer;
 
 struct DrawCommand {
-  enum class Kind : uint8_t { Texture, Sprite, Fill, Picture };
+  enum class Kind : uint8_t { Texture, Sprite, Fill, Picture, Layer };
   Kind kind = Kind::Fill;
   bool clipped = false;
   const Texture* texture = nullptr;  // Texture: the picture; Sprite: the sprite's picture
   const Sprite* sprite = nullptr;
   const RenderTexture* picture = nullptr;  // Picture: an off-screen picture
-  uint64_t version = 0;              // texture (or picture content) version: changed pixels are a change
+  uint64_t version = 0;              // texture (or picture content) version, or the layer: changed pixels are a change
   Rect src;                          // texture pixels (Texture), sprite rect (Sprite)
   Rect dst;                          // screen pixels
   Rect clip;
@@ -47,6 +47,8 @@ class DrawList {
   void AddFill(Rect dst, Color color);
   // An off-screen picture; `contentVersion` changes whenever it is drawn anew.
   void AddPicture(const RenderTexturePtr& picture, uint64_t contentVersion, Rect src, Rect dst, Color tint);
+  // A layer the renderer holds (Renderer::BeginLayer), its `src` blended into `dst`.
+  void AddLayer(uint64_t layer, Rect src, Rect dst, float alpha);
 
   const std::vector<DrawCommand>& Commands() const { return commands_; }
   size_t Size() const { return commands_.size(); }

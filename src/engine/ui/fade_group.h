@@ -17,6 +17,11 @@ class FadeGroup : public UiBehaviour {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+  // While the subtree fades (alpha below 1) or its node scales, draw it as one
+  // picture made at rest where the renderer can (a popup's card, a screen
+  // fading out): one blend a frame instead of all of its pieces. At rest it
+  // is drawn as usual, pixel for pixel.
+  bool drawAsLayer = false;
 
   // Whether the groups on `node` and above allow interaction.
   static bool AllowsInteraction(const Node* node);

@@ -1,18 +1,22 @@
 #include "engine/ui/ui_draw_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/frame_loop.h"
+#include "engine/object.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/fade_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_tree.h"
@@ -20,6 +24,17 @@
 namespace engine {
 
 namespace {
+// A subtree drawn as one picture while it moves (FadeGroup::drawAsLayer).
+struct LayerEntry {
+  Ref<FadeGroup> group;
+  uint64_t id = 0;      // the renderer's layer; 0: none
+  DrawList content;     // what it holds, as at rest
+  Rect area;            // screen pixels it holds
+  int64_t lastPass = -1;
+  int reuses = 0;       // passes drawn from it since it was made
+  bool failed = false;  // something in it cannot go into a layer: drawn directly
+};
+
 struct PassState {
   DrawList current;
   DrawList previous;
@@ -31,7 +46,18 @@ struct PassState {
   UiDrawPass::Stats stats;
   bool partialRedraw = true;
   bool checkPartial = false;
+  std::unordered_map<const FadeGroup*, LayerEntry> layers;
+  UiBatch layerBatch;
+  DrawList layerContent;
+  uint64_t lastLayerId = 0;
 };
+
+// An alpha that rounds to full in 8 bits draws as at rest.
+constexpr float ALPHA_AT_REST = 254.5f / 255.f;
+// A motion that goes on this long with its content changing draws the layer anew.
+constexpr int MAX_LAYER_REUSES = 30;
+// A layer left unused this many passes is forgotten.
+constexpr int64_t LAYER_PASSES = 60;
 
 // Past this share of the screen a whole frame costs about the same and
 // draws fewer commands twice.
@@ -55,6 +81,7 @@ const DrawList& UiDrawPass::LastDrawn() { return P().previous; }
 
 void UiDrawPass::Reset() {
   auto& s = P();
+  s.layers.clear();
   s.current.Clear();
   s.previous.Clear();
   s.havePrevious = false;
@@ -116,13 +143,135 @@ void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear, co
   }
 }
 
-void BuildList() {
+bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
+
+// The same commands but for colours within a quarter of their range (a
+// button greying as its popup closes): a picture of one stands for the other
+// while it moves.
+bool NearlySame(const DrawList& a, const DrawList& b) {
+  constexpr float MAX_TINT_STEP = 0.25f;
+  if (a.Size() != b.Size()) return false;
+  for (size_t i = 0; i < a.Size(); ++i) {
+    DrawCommand x = a.Commands()[i];
+    const DrawCommand& y = b.Commands()[i];
+    const Color p = x.tint, q = y.tint;
+    if (std::fabs(p.r - q.r) > MAX_TINT_STEP || std::fabs(p.g - q.g) > MAX_TINT_STEP ||
+        std::fabs(p.b - q.b) > MAX_TINT_STEP || std::fabs(p.a - q.a) > MAX_TINT_STEP)
+      return false;
+    x.tint = y.tint;
+    if (!(x == y)) return false;
+  }
+  return true;
+}
+
+// A moving layer's subtree as one command: its content as at rest, drawn into
+// the renderer's layer at the motion's first frame (or when it changed between
+// motions), then only blended, scaled about its pivot and faded. Within one
+// motion the picture stays as it was made (a button greying as its popup
+// closes keeps its colour); once still, the subtree is drawn directly again.
+// False: draw the subtree item by item.
+bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
+  auto& s = P();
+  if (!layer.usable || layer.itemCount == 0 || !layer.group) return false;
+  const bool moving = layer.alpha < ALPHA_AT_REST || layer.scale.x != 1 || layer.scale.y != 1;
+  if (!moving || layer.scale.x <= 0 || layer.scale.y <= 0) return false;
+  LayerEntry& e = s.layers[layer.group];
+  if (e.group.Get() != layer.group) {
+    if (e.id) renderer.ReleaseLayer(e.id);
+    e = LayerEntry{};
+    e.group = layer.group;
+  }
+  const int64_t pass = s.stats.passes;
+  if (e.failed) {
+    e.lastPass = pass;
+    return false;
+  }
+  UiTree::CollectLayerAtRest(layer, s.layerBatch);
+  s.layerContent.Clear();
+  for (const UiItem& item : s.layerBatch.items) {
+    s.layerContent.SetClip(item.clipped, item.clip);
+    item.graphic->Draw(s.layerContent, item);
+  }
+  // Within one motion the picture stays; a new motion takes it again when
+  // what it shows is the same, or nearly.
+  const bool held = e.id != 0 && renderer.HasLayer(e.id);
+  const bool continuing = held && e.lastPass == pass - 1 && e.reuses < MAX_LAYER_REUSES;
+  if (!held || (!continuing && !s.layerContent.SameAs(e.content) && !NearlySame(s.layerContent, e.content))) {
+    const Vector2Int size = renderer.OutputSize();
+    Rect area;
+    for (const DrawCommand& c : s.layerContent.Commands()) {
+      const Rect b = c.Bounds();
+      if (!HasArea(b)) continue;
+      if (!HasArea(area)) {
+        area = b;
+        continue;
+      }
+      const float x0 = std::min(area.x, b.x), y0 = std::min(area.y, b.y);
+      area = {x0, y0, std::max(area.xMax(), b.xMax()) - x0, std::max(area.yMax(), b.yMax()) - y0};
+    }
+    area = area.Intersect(Rect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
+    if (e.id) renderer.ReleaseLayer(e.id);
+    e.id = 0;
+    e.lastPass = pass;
+    if (!HasArea(area)) return false;
+    const uint64_t id = ++s.lastLayerId;
+    if (!renderer.BeginLayer(id, area)) return false;
+    s.layerContent.Execute(renderer);
+    if (!renderer.EndLayer()) {
+      e.failed = true;
+      return false;
+    }
+    e.id = id;
+    e.area = area;
+    e.reuses = 0;
+    std::swap(e.content, s.layerContent);
+  } else {
+    ++e.reuses;
+  }
+  e.lastPass = pass;
+  const Rect& r = e.area;
+  const Vector2 o = layer.origin, k = layer.scale;
+  s.current.SetClip(layer.clipped, layer.clip);
+  s.current.AddLayer(e.id, r, Rect(o.x + (r.x - o.x) * k.x, o.y + (r.y - o.y) * k.y, r.width * k.x, r.height * k.y),
+                     layer.alpha);
+  return true;
+}
+
+void ForgetUnusedLayers(Renderer& renderer) {
+  auto& s = P();
+  for (auto it = s.layers.begin(); it != s.layers.end();) {
+    if (s.stats.passes - it->second.lastPass > LAYER_PASSES || !it->second.group) {
+      if (it->second.id) renderer.ReleaseLayer(it->second.id);
+      it = s.layers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// The frame's commands; with a renderer that holds layers, a moving layer's
+// subtree becomes one command.
+void BuildList(Renderer* renderer) {
   auto& s = P();
   UiTree::Collect(s.batches, s.order);
   s.current.Clear();
+  const bool layers = renderer && renderer->SupportsLayers();
   size_t items = 0;
   for (int b : s.order) {
-    for (const UiItem& item : s.batches[b].items) {
+    const UiBatch& batch = s.batches[b];
+    size_t nextLayer = 0;
+    for (size_t i = 0; i < batch.items.size(); ++i) {
+      size_t skip = 0;
+      while (layers && nextLayer < batch.layers.size() && batch.layers[nextLayer].firstItem <= i) {
+        const UiLayer& layer = batch.layers[nextLayer++];
+        if (!skip && layer.firstItem == i && DrawAsLayer(layer, *renderer)) skip = layer.itemCount;
+      }
+      if (skip > 0) {
+        i += skip - 1;
+        items += skip;
+        continue;
+      }
+      const UiItem& item = batch.items[i];
       s.current.SetClip(item.clipped, item.clip);
       item.graphic->Draw(s.current, item);
       ++items;
@@ -135,7 +284,7 @@ void BuildList() {
 
 const DrawList& UiDrawPass::BuildFrame() {
   UiLayout::Run();
-  BuildList();
+  BuildList(nullptr);
   return P().current;
 }
 
@@ -148,7 +297,8 @@ bool UiDrawPass::Run(Renderer& renderer, bool force) {
   std::vector<Camera*> cameras = Camera::Enabled();
   bool anyCamera = false;
   for (Camera* c : cameras) anyCamera = c->Prepare(force) || anyCamera;
-  BuildList();
+  if (!s.layers.empty()) ForgetUnusedLayers(renderer);
+  BuildList(&renderer);
   if (anyCamera)
     for (Camera* c : cameras) c->Render(renderer);
   // A frame that drew a moving picture from a near copy is drawn again,

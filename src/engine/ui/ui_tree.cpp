@@ -43,10 +43,13 @@ struct WalkState {
 class Walker {
  public:
   Walker(std::vector<UiBatch>& batches, int& sequence) : batches_(batches), sequence_(sequence) {}
+  // Walks a layer's subtree as at rest: `root` unscaled, its groups left out.
+  void SetRestRoot(const Node* root) { restRoot_ = root; }
 
   void Visit(Node* n, const WalkState& parent, bool isRoot, size_t batch) {
     if (!n->activeInHierarchy()) return;
     WalkState s = parent;
+    const bool restRoot = n == restRoot_;
     if (isRoot || n->IsLayoutRoot()) {
       s.transform = n->WorldTransform();
       s.size = n->LocalSize();
@@ -54,9 +57,10 @@ class Walker {
     } else {
       s.size = n->rect.SizeIn(parent.size);
       s.transform = {parent.transform.Apply(n->rect.PivotIn(parent.size, parent.pivot)),
-                     parent.transform.scale * n->rect.scale};
+                     restRoot ? parent.transform.scale : parent.transform.scale * n->rect.scale};
       s.pivot = n->rect.pivot;
     }
+    FadeGroup* layerGroup = nullptr;
 
     // One pass over the components: group state first, then graphics in order.
     Graphic* graphics[4];
@@ -71,6 +75,9 @@ class Walker {
           break;
         case UiBehaviour::Kind::FadeGroup: {
           auto* g = static_cast<FadeGroup*>(ui);
+          if (restRoot) break;  // the layer's own alpha is applied when it is blended
+          if (g->drawAsLayer && !restRoot_ && openLayer_ < 0 && !layerGroup) layerGroup = g;
+          if (g->ignoreParentGroups && openLayer_ >= 0) batches_[layerBatch_].layers[static_cast<size_t>(openLayer_)].usable = false;
           if (g->ignoreParentGroups) {
             s.alpha = g->alpha;
             s.raycastable = g->blocksRaycasts;
@@ -84,6 +91,7 @@ class Walker {
         case UiBehaviour::Kind::Canvas: {
           auto* c = static_cast<Canvas*>(ui);
           if (!isRoot && c->overrideSorting) {
+            if (openLayer_ >= 0) batches_[layerBatch_].layers[static_cast<size_t>(openLayer_)].usable = false;
             // A drawing layer with its own order: its subtree goes to a batch of its own.
             batches_.emplace_back();
             batches_.back().sortOrder = c->sortOrder;
@@ -97,6 +105,26 @@ class Walker {
           if (!isRoot) return;
           break;
       }
+    }
+
+    const bool opensLayer = layerGroup != nullptr;
+    if (opensLayer) {
+      UiLayer layer;
+      layer.node = n;
+      layer.group = layerGroup;
+      layer.firstItem = batches_[batch].items.size();
+      layer.parentTransform = parent.transform;
+      layer.parentSize = parent.size;
+      layer.parentPivot = parent.pivot;
+      layer.origin = s.transform.origin;
+      layer.scale = n->rect.scale;
+      layer.alpha = s.alpha;
+      layer.clipped = parent.clipped;
+      layer.clip = parent.clip;
+      layer.usable = !isRoot && !n->IsLayoutRoot();
+      batches_[batch].layers.push_back(layer);
+      openLayer_ = static_cast<int>(batches_[batch].layers.size() - 1);
+      layerBatch_ = batch;
     }
 
     Rect world = UiTree::WorldRectOf(s.transform, s.size, s.pivot);
@@ -121,17 +149,28 @@ class Walker {
     // Index loop: the list is not changed during the walk, but stay safe if it is.
     const auto& children = n->children();
     for (size_t i = 0; i < children.size(); ++i) Visit(children[i].get(), s, false, batch);
+    if (opensLayer) {
+      UiLayer& layer = batches_[layerBatch_].layers[static_cast<size_t>(openLayer_)];
+      layer.itemCount = batches_[layerBatch_].items.size() - layer.firstItem;
+      openLayer_ = -1;
+    }
   }
 
  private:
   std::vector<UiBatch>& batches_;
   int& sequence_;
+  const Node* restRoot_ = nullptr;
+  int openLayer_ = -1;  // the layer whose subtree is being walked
+  size_t layerBatch_ = 0;
 };
 
 }  // namespace
 
 void UiTree::Collect(std::vector<UiBatch>& batches, std::vector<int>& order) {
-  for (auto& b : batches) b.items.clear();
+  for (auto& b : batches) {
+    b.items.clear();
+    b.layers.clear();
+  }
   // Keep the batches' storage between frames; only the count changes.
   size_t used = 0;
   std::vector<UiBatch> spare;
@@ -178,6 +217,22 @@ void UiTree::CollectSubtree(Node* root, UiBatch& batch) {
   batch = std::move(batches[0]);
   for (size_t i = 1; i < batches.size(); ++i)
     batch.items.insert(batch.items.end(), batches[i].items.begin(), batches[i].items.end());
+}
+
+void UiTree::CollectLayerAtRest(const UiLayer& layer, UiBatch& batch) {
+  batch.items.clear();
+  batch.layers.clear();
+  std::vector<UiBatch> batches;
+  batches.push_back(std::move(batch));
+  int sequence = 1;
+  Walker w(batches, sequence);
+  w.SetRestRoot(layer.node);
+  WalkState above;
+  above.transform = layer.parentTransform;
+  above.size = layer.parentSize;
+  above.pivot = layer.parentPivot;
+  if (layer.node) w.Visit(layer.node, above, false, 0);
+  batch = std::move(batches[0]);
 }
 
 namespace {

@@ -35,10 +35,32 @@ struct UiItem {
   Rect LocalRect() const { return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y}; }
 };
 
+class FadeGroup;
+
+// A subtree whose fade group asks to be drawn as one picture while it moves
+// (FadeGroup::drawAsLayer; the outermost one only): where its items lie in the
+// batch and what it needs to be drawn at rest and then moved as one.
+struct UiLayer {
+  Node* node = nullptr;
+  FadeGroup* group = nullptr;
+  size_t firstItem = 0, itemCount = 0;  // its items, in order, in the batch
+  LayoutTransform parentTransform;      // the walk's state above the node
+  Vector2 parentSize, parentPivot;
+  Vector2 origin;                       // screen pixels: the point it scales about
+  Vector2 scale{1, 1};                  // the node's own scale
+  float alpha = 1;                      // every fade group above it and on it
+  bool clipped = false;                 // masks above it
+  Rect clip;
+  // False where one picture cannot stand for it: a canvas with its own order
+  // or a fade group that ignores its parents inside, or a root.
+  bool usable = true;
+};
+
 struct UiBatch {
   int sortOrder = 0;
   int sequence = 0;
   std::vector<UiItem> items;
+  std::vector<UiLayer> layers;  // in order of their first items
 };
 
 struct RaycastHit {
@@ -54,6 +76,9 @@ class UiTree {
   static void Collect(std::vector<UiBatch>& batches, std::vector<int>& order);
   // One subtree laid out from `root` (a layout root: a camera's node), into one batch.
   static void CollectSubtree(Node* root, UiBatch& batch);
+  // A layer's items as at rest (its node unscaled, its groups at full alpha,
+  // no masks from above), into `batch`.
+  static void CollectLayerAtRest(const UiLayer& layer, UiBatch& batch);
 
   // Topmost graphic under the point that accepts pointer input.
   static RaycastHit Raycast(Vector2 screenPoint);
