@@ -31,7 +31,7 @@ struct LayerEntry {
   DrawList content;     // what it holds, as at rest
   Rect area;            // screen pixels it holds
   int64_t lastPass = -1;
-  int reuses = 0;       // passes drawn from it since it was made
+  int reuses = 0;       // passes it stood for content of nearly its colours
   bool failed = false;  // something in it cannot go into a layer: drawn directly
 };
 
@@ -54,7 +54,7 @@ struct PassState {
 
 // An alpha that rounds to full in 8 bits draws as at rest.
 constexpr float ALPHA_AT_REST = 254.5f / 255.f;
-// A motion that goes on this long with its content changing draws the layer anew.
+// Passes a picture stands for content of nearly its colours before it is drawn anew.
 constexpr int MAX_LAYER_REUSES = 30;
 // A layer left unused this many passes is forgotten.
 constexpr int64_t LAYER_PASSES = 60;
@@ -165,11 +165,10 @@ bool NearlySame(const DrawList& a, const DrawList& b) {
 }
 
 // A moving layer's subtree as one command: its content as at rest, drawn into
-// the renderer's layer at the motion's first frame (or when it changed between
-// motions), then only blended, scaled about its pivot and faded. Within one
-// motion the picture stays as it was made (a button greying as its popup
-// closes keeps its colour); once still, the subtree is drawn directly again.
-// False: draw the subtree item by item.
+// the renderer's layer at the motion's first frame (and again when it
+// changes), then only blended, scaled about its pivot and faded. A button
+// greying as its popup closes keeps the colour it had in the picture; once
+// still, the subtree is drawn directly again. False: draw it item by item.
 bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
   auto& s = P();
   if (!layer.usable || layer.itemCount == 0 || !layer.group) return false;
@@ -192,11 +191,14 @@ bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
     s.layerContent.SetClip(item.clipped, item.clip);
     item.graphic->Draw(s.layerContent, item);
   }
-  // Within one motion the picture stays; a new motion takes it again when
-  // what it shows is the same, or nearly.
+  // The picture is taken again while what it shows is the same, or the same
+  // but for colours near its own (for a while: a colour that keeps moving is
+  // drawn anew now and then); anything else is drawn anew.
   const bool held = e.id != 0 && renderer.HasLayer(e.id);
-  const bool continuing = held && e.lastPass == pass - 1 && e.reuses < MAX_LAYER_REUSES;
-  if (!held || (!continuing && !s.layerContent.SameAs(e.content) && !NearlySame(s.layerContent, e.content))) {
+  const bool same = held && s.layerContent.SameAs(e.content);
+  const bool near = held && !same && e.reuses < MAX_LAYER_REUSES && NearlySame(s.layerContent, e.content);
+  if (near) ++e.reuses;
+  if (!same && !near) {
     const Vector2Int size = renderer.OutputSize();
     Rect area;
     for (const DrawCommand& c : s.layerContent.Commands()) {
@@ -225,8 +227,6 @@ bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
     e.area = area;
     e.reuses = 0;
     std::swap(e.content, s.layerContent);
-  } else {
-    ++e.reuses;
   }
   e.lastPass = pass;
   const Rect& r = e.area;

@@ -128,24 +128,30 @@ TEST_F(UiLayerTest, AtRestTheSubtreeDrawsAsWithoutALayerAndInMotionAsOnePicture)
   EXPECT_TRUE(after->Pixels32() == plain->Pixels32());
 }
 
-TEST_F(UiLayerTest, OneMotionKeepsItsPictureAndWhatCannotBeALayerIsDrawnDirectly) {
+TEST_F(UiLayerTest, APictureStandsForNearColoursAndIsDrawnAnewForAnythingElse) {
   ASSERT_TRUE(platform.Valid());
   Build(true);
   group->alpha = 0.6f;
   Frame();
   const uint64_t first = UiDrawPass::LastDrawn().Commands()[1].version;
-  // The dot changes colour mid-motion: the picture made at the motion's start stays.
-  Node::Find("Canvas/Card/Dot")->GetComponent<Image>()->color = Color::Hex(0x272838);
+  // The dot's colour moves a little mid-motion (a button greying): the picture stays.
+  Image* dot = Node::Find("Canvas/Card/Dot")->GetComponent<Image>();
+  dot->color = Color::Hex(0xC9604A);
   group->alpha = 0.7f;
   Frame();
   ASSERT_EQ(UiDrawPass::LastDrawn().Commands()[1].kind, DrawCommand::Kind::Layer);
   EXPECT_EQ(UiDrawPass::LastDrawn().Commands()[1].version, first);
-  // Still, then a new motion: its content changed, so a new picture.
+  // Still, then another motion with the same content: the same picture.
   group->alpha = 1;
   Frame();
   group->alpha = 0.7f;
   Frame();
+  EXPECT_EQ(UiDrawPass::LastDrawn().Commands()[1].version, first);
+  // A piece appears mid-motion: drawn anew, and it shows.
+  LayerBox("New", card, {0, -250}, {100, 100}, Color::Hex(0x272838));
+  const auto withNew = Frame();
   EXPECT_NE(UiDrawPass::LastDrawn().Commands()[1].version, first);
+  ExpectNear(*withNew, 135, 177, Color::Lerp(LAYER_PAPER, Color::Hex(0x272838), 0.7f), 3);
 
   // An off-screen picture inside: no layer, the pieces drawn one by one.
   auto* shown = Node::Create("Picture", card)->AddComponent<TextureImage>();
@@ -156,7 +162,7 @@ TEST_F(UiLayerTest, OneMotionKeepsItsPictureAndWhatCannotBeALayerIsDrawnDirectly
   group->alpha = 0.5f;
   const auto direct = Frame();
   EXPECT_EQ(Count(UiDrawPass::LastDrawn(), DrawCommand::Kind::Layer), 0u);
-  ExpectNear(*direct, 85, 240, Color::Lerp(Color::Lerp(LAYER_PAPER, LAYER_SURFACE, 0.5f), Color::Hex(0x272838), 0.5f), 3);
+  ExpectNear(*direct, 85, 240, Color::Lerp(Color::Lerp(LAYER_PAPER, LAYER_SURFACE, 0.5f), Color::Hex(0xC9604A), 0.5f), 3);
 }
 
 }  // namespace
