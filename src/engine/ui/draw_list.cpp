@@ -108,6 +108,7 @@ void DrawList::AddLayer(uint64_t layer, Rect src, Rect dst, float alpha) {
   c.dst = dst;
   c.tint = Color(1, 1, 1, alpha);
   commands_.push_back(c);
+  hiddenKnown_ = false;
 }
 
 namespace {
