@@ -145,11 +145,11 @@ void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear, co
 
 bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
 
-// The same commands but for colours within about a third of their range (a
-// button greying to its disabled tint as its screen fades out or its popup
-// closes): a picture of one stands for the other while it moves.
+// The same commands but for colours within half their range (a button
+// greying to its disabled tint, 50 % alpha, as its screen fades out or its
+// popup closes): a picture of one stands for the other while it moves.
 bool NearlySame(const DrawList& a, const DrawList& b) {
-  constexpr float MAX_TINT_STEP = 0.35f;
+  constexpr float MAX_TINT_STEP = 0.5f;
   if (a.Size() != b.Size()) return false;
   for (size_t i = 0; i < a.Size(); ++i) {
     DrawCommand x = a.Commands()[i];
