@@ -174,6 +174,9 @@ bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
   if (!layer.usable || layer.itemCount == 0 || !layer.group) return false;
   const bool moving = layer.alpha < ALPHA_AT_REST || layer.scale.x != 1 || layer.scale.y != 1;
   if (!moving || layer.scale.x <= 0 || layer.scale.y <= 0) return false;
+  // Faded to nothing in 8 bits (a closing popup's last frames): its pieces
+  // would draw no pixel either.
+  if (layer.alpha < 0.5f / 255.f) return true;
   LayerEntry& e = s.layers[layer.group];
   if (e.group.Get() != layer.group) {
     if (e.id) renderer.ReleaseLayer(e.id);

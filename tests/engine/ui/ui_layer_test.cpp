@@ -120,6 +120,12 @@ TEST_F(UiLayerTest, AtRestTheSubtreeDrawsAsWithoutALayerAndInMotionAsOnePicture)
   EXPECT_TRUE(moving->GetPixel32(37, 240) == plainMoving->GetPixel32(37, 240));
   EXPECT_TRUE(moving->GetPixel32(135, 470) == plainMoving->GetPixel32(135, 470)) << "the badge is drawn as before";
 
+  // Faded to nothing: nothing of the card is drawn, as its pieces would draw nothing.
+  group->alpha = 0.001f;
+  const auto gone = Frame();
+  EXPECT_EQ(UiDrawPass::LastDrawn().Size(), 2u);
+  EXPECT_TRUE(gone->GetPixel32(135, 170) == Color32::From(LAYER_PAPER));
+
   // Still again: drawn directly, the same words as never layered.
   group->alpha = 1;
   card->rect.scale = {1, 1};
