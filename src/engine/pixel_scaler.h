@@ -4,6 +4,7 @@
 // apart from the renderer so the fast loops can be checked pixel for pixel
 // against the plain per-pixel formula.
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -23,5 +24,16 @@ struct Job {
 // `out` (`width` words a row). Returns every pixel ANDed: its top byte is
 // 0xFF when all are opaque.
 uint32_t ScaleInto(const Job& job, int x0, int y0, int width, int height, uint32_t* out);
+
+// The whole copy before its tint: four floats a pixel (r, g, b, a) that
+// TintInto multiplies by a tint, giving ScaleInto's words for that tint. A
+// small picture whose colour eases from one to another (a square filling)
+// is then resampled once, not on every frame of the change. `job.tint` is
+// not used.
+void UntintedInto(const Job& job, std::vector<float>& lanes);
+// Pixels x0..x0+width, y0..y0+height of such a copy `copyWidth` pixels wide,
+// tinted, as ScaleInto would give them; returns them ANDed likewise.
+uint32_t TintInto(const std::vector<float>& lanes, int copyWidth, uint32_t tint, int x0, int y0, int width, int height,
+                  uint32_t* out);
 
 }  // namespace engine::pixel_scaler

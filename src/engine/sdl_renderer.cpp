@@ -239,7 +239,7 @@ SdlRenderer::CacheFigures SdlRenderer::HeldFigures() const {
     ++figures.textures;
     figures.textureBytes += static_cast<size_t>(entry.width) * entry.height * 4;
   }
-  figures.prescaledBytes = variantPixels_ * 4;
+  figures.prescaledBytes = variantPixels_ * 4 + untintedPixels_ * 4 * sizeof(float);
   for (const auto& [id, layer] : layers_) figures.prescaledBytes += layer.pixels.size() * 4;
   return figures;
 }
@@ -574,6 +574,9 @@ constexpr size_t MIN_ANCHOR_PIXELS = 200 * 200;
 constexpr float RESAMPLE_MIN = 0.92f, RESAMPLE_MAX = 1.09f;
 // A popup's motion takes 10 to 15 frames; one that goes on (a pulse) is drawn exactly.
 constexpr int MAX_MOVING_FRAMES = 20;
+// Untinted copies (16 bytes a pixel) for small pictures whose colour moves.
+constexpr size_t MAX_UNTINTED_PIXELS = 96 * 96;
+constexpr size_t UNTINTED_BUDGET = 64 * 1024;  // pixels in all of them
 // How far a moving picture's colour may be from its copy's, per channel.
 constexpr int MAX_TINT_STEP = 64;
 
@@ -793,6 +796,41 @@ SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& 
   return made;
 }
 
+const std::vector<float>* SdlRenderer::Untinted(const Texture& texture, const VariantKey& k) {
+  if (static_cast<size_t>(k.w) * k.h > MAX_UNTINTED_PIXELS) return nullptr;
+  VariantKey free = k;
+  free.tint = 0;
+  if (auto it = untinted_.find(free); it != untinted_.end()) {
+    it->second.lastUsedFrame = frame_;
+    return &it->second.lanes;
+  }
+  // Only once the same picture at the same size came in another colour on
+  // the frame before: a colour on the move, not one drawn once.
+  auto [seen, fresh] = untintedSeen_.try_emplace(free, UntintedSeen{frame_, k.tint});
+  const bool moving = !fresh && seen->second.frame >= frame_ - 1 && seen->second.tint != k.tint;
+  seen->second = UntintedSeen{frame_, k.tint};
+  const size_t pixels = static_cast<size_t>(k.w) * k.h;
+  if (!moving || untintedPixels_ + pixels > UNTINTED_BUDGET) return nullptr;
+  pixel_scaler::Job job;
+  job.pixels = texture.Pixels32().data();
+  job.textureWidth = texture.width();
+  job.textureHeight = texture.height();
+  job.sx = k.sx;
+  job.sy = k.sy;
+  job.sw = k.sw;
+  job.sh = k.sh;
+  job.w = k.w;
+  job.h = k.h;
+  job.bilinear = k.filter != 0;
+  job.flipX = (k.flip & 1) != 0;
+  job.flipY = (k.flip & 2) != 0;
+  UntintedCopy& made = untinted_[free];
+  pixel_scaler::UntintedInto(job, made.lanes);
+  made.lastUsedFrame = frame_;
+  untintedPixels_ += pixels;
+  return &made.lanes;
+}
+
 bool SdlRenderer::DrawScaledPart(const Texture& texture, const VariantKey& k, SDL_Rect d, uint8_t alpha8) {
   // Only the part that shows (clip and target), with the same pixels a whole
   // copy would have there: a draw looks the same whether it was clipped,
@@ -807,8 +845,11 @@ bool SdlRenderer::DrawScaledPart(const Texture& texture, const VariantKey& k, SD
     if (!SDL_IntersectRect(&visible, &clip, &visible)) return true;
   }
   uploadBuffer_.resize(static_cast<size_t>(visible.w) * visible.h);
+  const std::vector<float>* untinted = Untinted(texture, k);
   const uint32_t allAlpha =
-      ScaleInto(texture, k, visible.x - d.x, visible.y - d.y, visible.w, visible.h, uploadBuffer_.data());
+      untinted ? pixel_scaler::TintInto(*untinted, k.w, k.tint, visible.x - d.x, visible.y - d.y, visible.w, visible.h,
+                                        uploadBuffer_.data())
+               : ScaleInto(texture, k, visible.x - d.x, visible.y - d.y, visible.w, visible.h, uploadBuffer_.data());
   if (CompositeOnScreen(uploadBuffer_.data(), visible.w, visible, alpha8, !((allAlpha >> 24) == 0xFF && alpha8 == 0xFF)))
     return true;
   if (drawingLayer_) return false;  // SDL cannot draw into a layer
@@ -851,6 +892,16 @@ void SdlRenderer::EvictVariants(bool all) {
   for (auto it = layers_.begin(); it != layers_.end();)
     it = (&it->second != drawingLayer_ && (all || frame_ - it->second.lastUsedFrame > VARIANT_FRAMES)) ? layers_.erase(it)
                                                                                                     : std::next(it);
+  for (auto it = untinted_.begin(); it != untinted_.end();) {
+    if (all || frame_ - it->second.lastUsedFrame > VARIANT_FRAMES) {
+      untintedPixels_ -= it->second.lanes.size() / 4;
+      it = untinted_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = untintedSeen_.begin(); it != untintedSeen_.end();)
+    it = (all || it->second.frame < frame_ - 1) ? untintedSeen_.erase(it) : std::next(it);
   for (auto it = variantSeen_.begin(); it != variantSeen_.end();)
     it = (all || it->second < frame_ - 1) ? variantSeen_.erase(it) : std::next(it);
   for (auto it = anchors_.begin(); it != anchors_.end();)

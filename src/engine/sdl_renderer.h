@@ -232,6 +232,21 @@ class SdlRenderer final : public Renderer {
   std::unordered_map<VariantKey, Variant, VariantHash> variants_;
   std::unordered_map<VariantKey, int64_t, VariantHash> variantSeen_;  // frame last asked for
   std::unordered_map<VariantKey, Anchor, VariantHash> anchors_;
+  // Small pictures whose colour changes from frame to frame (a square's fill
+  // easing in), keyed without the tint: resampled once, then only tinted.
+  struct UntintedCopy {
+    std::vector<float> lanes;
+    int64_t lastUsedFrame = 0;
+  };
+  struct UntintedSeen {
+    int64_t frame = 0;
+    uint32_t tint = 0;
+  };
+  std::unordered_map<VariantKey, UntintedCopy, VariantHash> untinted_;
+  std::unordered_map<VariantKey, UntintedSeen, VariantHash> untintedSeen_;
+  size_t untintedPixels_ = 0;
+  // The untinted copy for `k`, made when its colour moves; null while not.
+  const std::vector<float>* Untinted(const Texture& texture, const VariantKey& k);
   std::vector<int> resampleColumns_;
   std::vector<uint32_t> resampleRow_;
   bool approximate_ = false;  // this frame drew a moving picture from a copy at another size

@@ -82,14 +82,11 @@ const Case CASES[] = {
     {"bilinear one-colour source, opaque", 24, 24, 0, 3, 5, 3, 201, 64, 0xFFFFFFFFu, true, false, false, true},
 };
 
-class PixelScalerTest : public ::testing::TestWithParam<Case> {};
-
-}  // namespace
-
-TEST_P(PixelScalerTest, EveryWordMatchesTheFormulaWholeAndInParts) {
-  const Case& c = GetParam();
+// The case's picture (noise with plenty of clear and opaque texels, or flat
+// blocks) and its job.
+Job JobFor(const Case& c, std::vector<Color32>& pixels) {
   std::mt19937 random(7);
-  std::vector<Color32> pixels(static_cast<size_t>(c.texW) * c.texH);
+  pixels.assign(static_cast<size_t>(c.texW) * c.texH, Color32{});
   const Color32 palette[3] = {{200, 190, 180, 255}, {17, 99, 201, 0}, {250, 12, 77, 130}};
   for (size_t i = 0; i < pixels.size(); ++i) {
     Color32& p = pixels[i];
@@ -118,7 +115,17 @@ TEST_P(PixelScalerTest, EveryWordMatchesTheFormulaWholeAndInParts) {
   job.bilinear = c.bilinear;
   job.flipX = c.flipX;
   job.flipY = c.flipY;
+  return job;
+}
 
+class PixelScalerTest : public ::testing::TestWithParam<Case> {};
+
+}  // namespace
+
+TEST_P(PixelScalerTest, EveryWordMatchesTheFormulaWholeAndInParts) {
+  const Case& c = GetParam();
+  std::vector<Color32> pixels;
+  const Job job = JobFor(c, pixels);
   std::vector<uint32_t> whole(static_cast<size_t>(c.w) * c.h);
   uint32_t expectedAnd = 0xFF000000u;
   const uint32_t allAnd = pixel_scaler::ScaleInto(job, 0, 0, c.w, c.h, whole.data());
@@ -143,6 +150,37 @@ TEST_P(PixelScalerTest, EveryWordMatchesTheFormulaWholeAndInParts) {
     for (int x = 0; x < pw; ++x)
       ASSERT_EQ(part[static_cast<size_t>(y) * pw + x], whole[static_cast<size_t>(y + y0) * c.w + x + x0])
           << c.what << ": part pixel " << x << "," << y;
+}
+
+TEST_P(PixelScalerTest, AnUntintedCopyTintedGivesTheScaledWordsForAnyTint) {
+  const Case& c = GetParam();
+  std::vector<Color32> pixels;
+  Job job = JobFor(c, pixels);
+  std::vector<float> lanes;
+  pixel_scaler::UntintedInto(job, lanes);
+  ASSERT_EQ(lanes.size(), static_cast<size_t>(c.w) * c.h * 4) << c.what;
+  // The case's own tint, white, a fill colour easing in, faint and clear.
+  for (const uint32_t tint : {c.tint, 0xFFFFFFFFu, 0xFF23484Eu, 0xFF968E81u, 0x40FF00FFu, 0x00FFFFFFu}) {
+    job.tint = tint;
+    std::vector<uint32_t> want(static_cast<size_t>(c.w) * c.h), got(want.size());
+    const uint32_t wantAnd = pixel_scaler::ScaleInto(job, 0, 0, c.w, c.h, want.data());
+    const uint32_t gotAnd = pixel_scaler::TintInto(lanes, c.w, tint, 0, 0, c.w, c.h, got.data());
+    EXPECT_EQ(gotAnd >> 24, wantAnd >> 24) << c.what << std::hex << ", tint " << tint;
+    size_t wrong = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+      if (got[i] != want[i] && ++wrong <= 3)
+        ADD_FAILURE() << c.what << std::hex << ", tint " << tint << ": pixel " << std::dec << i % c.w << ","
+                      << i / c.w << std::hex << " is " << got[i] << ", wanted " << want[i];
+    EXPECT_EQ(wrong, 0u) << c.what;
+    // A part: the same words as that part of the whole.
+    const int x0 = c.w / 3, y0 = c.h / 4, pw = std::max(1, c.w / 2), ph = std::max(1, c.h / 2);
+    std::vector<uint32_t> part(static_cast<size_t>(pw) * ph);
+    pixel_scaler::TintInto(lanes, c.w, tint, x0, y0, pw, ph, part.data());
+    for (int y = 0; y < ph; ++y)
+      for (int x = 0; x < pw; ++x)
+        ASSERT_EQ(part[static_cast<size_t>(y) * pw + x], want[static_cast<size_t>(y + y0) * c.w + x + x0])
+            << c.what << ": part pixel " << x << "," << y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PixelScalerTest, ::testing::ValuesIn(CASES),
