@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/frame_loop.h"
-#include "engine/object.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/ui/camera.h"
@@ -143,7 +143,8 @@ void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear, co
   }
 }
 
-bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
+// (Named apart from the draw list's HasArea: both may share a unity file.)
+bool HasPixels(const Rect& r) { return r.width > 0 && r.height > 0; }
 
 // The same commands but for colours within half their range (a button
 // greying to its disabled tint, 50 % alpha, as its screen fades out or its
@@ -206,8 +207,8 @@ bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
     Rect area;
     for (const DrawCommand& c : s.layerContent.Commands()) {
       const Rect b = c.Bounds();
-      if (!HasArea(b)) continue;
-      if (!HasArea(area)) {
+      if (!HasPixels(b)) continue;
+      if (!HasPixels(area)) {
         area = b;
         continue;
       }
@@ -218,7 +219,7 @@ bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
     if (e.id) renderer.ReleaseLayer(e.id);
     e.id = 0;
     e.lastPass = pass;
-    if (!HasArea(area)) return false;
+    if (!HasPixels(area)) return false;
     const uint64_t id = ++s.lastLayerId;
     if (!renderer.BeginLayer(id, area)) return false;
     s.layerContent.Execute(renderer);
