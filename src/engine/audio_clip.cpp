@@ -120,7 +120,7 @@ void AudioClip::ReleaseSamples() {
 
 unsigned AudioClip::BufferId() {
   if (!Audio::HasDevice()) return 0;
-  lastUse_ = std::chrono::steady_clock::now();
+  ++uses_;
   if (buffer_ && bufferDevice_ == Audio::Generation()) return buffer_;
   buffer_ = 0;
   const std::vector<int16_t>& samples = data();
@@ -159,10 +159,6 @@ bool AudioClip::ReleaseBuffer() {
 
 size_t AudioClip::BufferBytes() const {
   return buffer_ && bufferDevice_ == Audio::Generation() ? sampleCount_ * sizeof(int16_t) : 0;
-}
-
-double AudioClip::SecondsSinceUse() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - lastUse_).count();
 }
 
 }  // namespace engine

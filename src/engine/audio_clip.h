@@ -4,7 +4,6 @@
 // opens; a clip works (length, name) without any device. A clip with a
 // sample source (a shipped file) holds its samples only until the device
 // has them, and makes them again for a device opened later.
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,8 +54,9 @@ class AudioClip {
   bool ReleaseBuffer();
   // Bytes the device holds for this clip (0 when it holds none).
   size_t BufferBytes() const;
-  // Seconds since the clip was last handed to the device.
-  double SecondsSinceUse() const;
+  // How many times the clip was handed to the device: a caller with its own
+  // clock tells a clip unused for a while by this not moving.
+  uint64_t Uses() const { return uses_; }
 
  private:
   AudioClip() = default;
@@ -67,7 +67,7 @@ class AudioClip {
   SampleSource source_;
   unsigned buffer_ = 0;
   uint64_t bufferDevice_ = 0;  // device generation the buffer belongs to
-  std::chrono::steady_clock::time_point lastUse_ = std::chrono::steady_clock::now();
+  uint64_t uses_ = 0;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

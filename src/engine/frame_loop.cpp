@@ -241,7 +241,7 @@ void FrameLoop::RunFrame() {
   TextRenderer::EndFrame(platform.Now());
   if (platform.Now() >= s.nextSoundCheck || platform.Now() + 1 < s.nextSoundCheck) {
     s.nextSoundCheck = platform.Now() + 1;
-    Resources::ReleaseIdleSounds(SOUND_IDLE_SECONDS);
+    Resources::ReleaseIdleSounds(platform.Now(), SOUND_IDLE_SECONDS);
   }
 
   // Pace, or sleep while idle. Routines that only wait for a time let the
@@ -264,7 +264,7 @@ void FrameLoop::RunFrame() {
     if (!s.idleMemoryReleased && std::isinf(nextResume) && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
       s.idleMemoryReleased = true;
       platform.GetRenderer().ReleaseIdleMemory();
-      if (!Audio::CloseIfUnheard()) Resources::ReleaseIdleSounds(0);
+      if (!Audio::CloseIfUnheard()) Resources::ReleaseIdleSounds(platform.Now(), 0);
       TextRenderer::CloseFontsWhileIdle();
       ReturnFreeHeap();
     }

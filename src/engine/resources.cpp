@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,12 @@ struct ResourceState {
   std::string root;  // set by SetRoot; empty: environment or built-in
   std::map<std::string, TexturePtr, std::less<>> textures;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+  // For each cached sound: its use count when last seen, and since when it stood.
+  struct SoundUse {
+    uint64_t uses = 0;
+    double since = 0;
+  };
+  std::map<const AudioClip*, SoundUse> soundUses;
 };
 
 ResourceState& State() {
@@ -284,9 +291,17 @@ Resources::CacheFigures Resources::TextureCacheFigures() {
   return figures;
 }
 
-void Resources::ReleaseIdleSounds(double unusedSeconds) {
-  for (const auto& [name, clip] : State().clips)
-    if (clip->BufferBytes() > 0 && clip->SecondsSinceUse() >= unusedSeconds) clip->ReleaseBuffer();
+void Resources::ReleaseIdleSounds(double now, double unusedSeconds) {
+  auto& s = State();
+  for (const auto& [name, clip] : s.clips) {
+    auto& use = s.soundUses[clip.get()];
+    if (use.uses != clip->Uses() || now < use.since) use = {clip->Uses(), now};
+    if (clip->BufferBytes() > 0 && (unusedSeconds <= 0 || now - use.since >= unusedSeconds)) clip->ReleaseBuffer();
+  }
+  // Forget clips that left the cache.
+  std::erase_if(s.soundUses, [&s](const auto& entry) {
+    return std::none_of(s.clips.begin(), s.clips.end(), [&](const auto& c) { return c.second.get() == entry.first; });
+  });
 }
 
 Resources::SoundFigures Resources::SoundCacheFigures() {

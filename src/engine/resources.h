@@ -74,9 +74,10 @@ class Resources {
     size_t pixelBytes = 0;  // pixels the cached pictures hold now
   };
   static CacheFigures TextureCacheFigures();
-  // Cached sounds not played for `unusedSeconds` give the device their
-  // buffers back (read from their files again at the next play).
-  static void ReleaseIdleSounds(double unusedSeconds);
+  // Cached sounds not played for `unusedSeconds` by the caller's clock
+  // (`now`; call it regularly) give the device their buffers back, read from
+  // their files again at the next play. 0 seconds: every sound not playing.
+  static void ReleaseIdleSounds(double now, double unusedSeconds);
   struct SoundFigures {
     size_t buffers = 0;
     size_t bufferBytes = 0;  // samples the device holds for cached sounds
