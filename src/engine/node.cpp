@@ -163,6 +163,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->node_ = this;
   components_.push_back(std::move(component));
+  if (UiBehaviour* ui = c->AsUiBehaviour()) uiBehaviours_.push_back(ui);
   ComponentRegistry::Register(c);
   if (destroying_) return;
   if (activeInHierarchy_) {
@@ -175,6 +176,7 @@ void Node::RemoveComponentNow(Component* c) {
   c->CallDestroy();
   auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
   if (it != components_.end()) {
+    std::erase(uiBehaviours_, c->AsUiBehaviour());
     std::unique_ptr<Component> doomed = std::move(*it);
     components_.erase(it);
   }

@@ -114,6 +114,10 @@ class Node : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The components that are UI behaviours, in the same order: the UI walk
+  // looks at these on every node several times a frame, and fetching every
+  // other component only to find it is none was most of its time.
+  const std::vector<UiBehaviour*>& uiBehaviours() const { return uiBehaviours_; }
 
   // Layout.
   LayoutRect rect;
@@ -170,6 +174,7 @@ class Node : public Object {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<UiBehaviour*> uiBehaviours_;
   bool layoutRoot_ = false;
   Rect rootRect_;
   Vector2 rootScale_{1, 1};

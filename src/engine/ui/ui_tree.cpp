@@ -66,9 +66,8 @@ class Walker {
     Graphic* graphics[4];
     int graphicCount = 0;
     bool mask = false;
-    for (auto& cp : n->components()) {
-      UiBehaviour* ui = cp->AsUiBehaviour();
-      if (!ui || !ui->enabled() || ui->IsBeingDestroyed()) continue;
+    for (UiBehaviour* ui : n->uiBehaviours()) {
+      if (!ui->enabled() || ui->IsBeingDestroyed()) continue;
       switch (ui->uiKind()) {
         case UiBehaviour::Kind::Graphic:
           if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(ui);
@@ -127,7 +126,8 @@ class Walker {
       layerBatch_ = batch;
     }
 
-    Rect world = UiTree::WorldRectOf(s.transform, s.size, s.pivot);
+    // Most nodes (layout rows, containers) draw nothing and clip nothing.
+    const Rect world = graphicCount > 0 || mask ? UiTree::WorldRectOf(s.transform, s.size, s.pivot) : Rect();
     for (int i = 0; i < graphicCount; ++i) {
       UiItem item;
       item.graphic = graphics[i];
