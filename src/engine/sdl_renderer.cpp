@@ -784,12 +784,28 @@ uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int
 }
 
 SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
-  uploadBuffer_.resize(static_cast<size_t>(k.w) * k.h);
-  const uint32_t allAlpha = ScaleInto(texture, k, 0, 0, k.w, k.h, uploadBuffer_.data());
   // Streaming, so that its pixels can be read where the screen is a surface of ours.
   SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                         screenSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, k.w, k.h);
   if (!made) return nullptr;
+  if (screenSurface_) {
+    // Scaled straight into the copy's own pixels: no second buffer of its
+    // size to fault in, fill and copy over (a full-screen background's copy,
+    // made again after the idle release, is megabytes).
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
+      if (pitch == k.w * 4) {
+        const uint32_t allAlpha = ScaleInto(texture, k, 0, 0, k.w, k.h, static_cast<uint32_t*>(pixels));
+        SDL_UnlockTexture(made);
+        SDL_SetTextureBlendMode(made, (allAlpha >> 24) == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return made;
+      }
+      SDL_UnlockTexture(made);
+    }
+  }
+  uploadBuffer_.resize(static_cast<size_t>(k.w) * k.h);
+  const uint32_t allAlpha = ScaleInto(texture, k, 0, 0, k.w, k.h, uploadBuffer_.data());
   // An opaque copy (a background) is copied straight, the fastest blit there is.
   SDL_SetTextureBlendMode(made, (allAlpha >> 24) == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_UpdateTexture(made, nullptr, uploadBuffer_.data(), k.w * 4);
