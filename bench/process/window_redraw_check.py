@@ -22,7 +22,7 @@ import shutil
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peer_compare as pc  # noqa: E402
 
-CHECKED = re.compile(r"Partial frames checked: (\d+), differing: (\d+) \(of (\d+) drawn\)")
+CHECKED = re.compile(r"Partial frames checked: (\d+), differing: (\d+) \(of (\d+) drawn")
 
 
 def play(game, folder, env, seed, actions):
