@@ -282,6 +282,29 @@ ScriptRunner::Outcome ScriptRunner::Monkey(const std::string& args) {
     // in view (a gallery shows megabytes of paintings). So a timed run ends
     // on the menu until the renderer has let go of what is not shown: drawn
     // frames count that time, and a still menu draws none, so it is redrawn.
+    // Nor may the figure hang on which screens the run happened to open: each
+    // opens once first (a button of the menu pressed, from a fresh menu), so
+    // what a screen builds the first time it opens is there at every point.
+    SceneManager::Load("Game");
+    FrameLoop::RunSeconds(1);
+    std::vector<std::string> menuButtons;
+    for (Node* root : {SceneManager::SceneRoot(), SceneManager::PersistentRoot()})
+      if (root)
+        for (Button* b : root->GetComponentsInChildren<Button>())
+          if (b->interactable) menuButtons.push_back(b->node()->Path());
+    for (const std::string& path : menuButtons) {
+      SceneManager::Load("Game");
+      FrameLoop::RunSeconds(1);
+      Node* node = Node::Find(path);
+      auto* button = node ? node->GetComponent<Button>() : nullptr;
+      if (!button || !button->interactable || !node->activeInHierarchy()) continue;
+      Log::Debug("monkey settling: tap button " + path);
+      const Vector2 centre = node->WorldRect().center();
+      Pointer(InputEvent::Type::PointerDown, centre);
+      FrameLoop::RunFrame();
+      Pointer(InputEvent::Type::PointerUp, centre);
+      FrameLoop::RunSeconds(1.5f);
+    }
     SceneManager::Load("Game");
     const int frames = static_cast<int>(MONKEY_SETTLE_SECONDS / FrameLoop::FixedStep());
     for (int i = 0; i < frames; ++i) {
