@@ -764,8 +764,7 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
   return true;
 }
 
-uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int x0, int y0, int w, int h,
-                                uint32_t* out) const {
+pixel_scaler::Job SdlRenderer::ScaleJob(const Texture& texture, const VariantKey& k) {
   pixel_scaler::Job job;
   job.pixels = texture.Pixels32().data();
   job.textureWidth = texture.width();
@@ -780,7 +779,12 @@ uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int
   job.bilinear = k.filter != 0;
   job.flipX = (k.flip & 1) != 0;
   job.flipY = (k.flip & 2) != 0;
-  return pixel_scaler::ScaleInto(job, x0, y0, w, h, out);
+  return job;
+}
+
+uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int x0, int y0, int w, int h,
+                                uint32_t* out) const {
+  return pixel_scaler::ScaleInto(ScaleJob(texture, k), x0, y0, w, h, out);
 }
 
 SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
@@ -827,19 +831,7 @@ const std::vector<float>* SdlRenderer::Untinted(const Texture& texture, const Va
   seen->second = UntintedSeen{frame_, k.tint};
   const size_t pixels = static_cast<size_t>(k.w) * k.h;
   if (!moving || untintedPixels_ + pixels > UNTINTED_BUDGET) return nullptr;
-  pixel_scaler::Job job;
-  job.pixels = texture.Pixels32().data();
-  job.textureWidth = texture.width();
-  job.textureHeight = texture.height();
-  job.sx = k.sx;
-  job.sy = k.sy;
-  job.sw = k.sw;
-  job.sh = k.sh;
-  job.w = k.w;
-  job.h = k.h;
-  job.bilinear = k.filter != 0;
-  job.flipX = (k.flip & 1) != 0;
-  job.flipY = (k.flip & 2) != 0;
+  const pixel_scaler::Job job = ScaleJob(texture, free);
   UntintedCopy& made = untinted_[free];
   pixel_scaler::UntintedInto(job, made.lanes);
   made.lastUsedFrame = frame_;

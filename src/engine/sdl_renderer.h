@@ -23,6 +23,10 @@ struct SDL_Surface;
 
 namespace engine {
 
+namespace pixel_scaler {
+struct Job;
+}
+
 class SdlRenderer final : public Renderer {
  public:
   // Draws with `renderer` (not owned; it must outlive this object).
@@ -145,6 +149,8 @@ class SdlRenderer final : public Renderer {
   bool DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint, uint8_t alpha8);
   bool HasOtherVersions(const Texture& texture) const;
   SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
+  // The scaler's job that makes the copy of this key.
+  static pixel_scaler::Job ScaleJob(const Texture& texture, const VariantKey& key);
   // The copy's pixels x0.. x0+w, y0.. y0+h (rows from the top) into out;
   // returns every pixel ANDed (its top byte is 0xFF when all are opaque).
   uint32_t ScaleInto(const Texture& texture, const VariantKey& key, int x0, int y0, int w, int h,
