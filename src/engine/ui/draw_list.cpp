@@ -36,26 +36,19 @@ void DrawList::Keep(const std::shared_ptr<const void>& p) {
 
 void DrawList::AddTexture(const TexturePtr& texture, Rect src, Rect dst, Color tint) {
   if (!texture || texture->Empty() || tint.a <= 0 || !Visible(dst)) return;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Texture;
-  c.clipped = clipped_;
-  c.clip = clipped_ ? clip_ : Rect();
+  DrawCommand c = Command(DrawCommand::Kind::Texture);
   c.texture = texture.get();
   c.version = texture->Version();
   c.src = src;
   c.dst = dst;
   c.tint = tint;
-  commands_.push_back(c);
-  hiddenKnown_ = false;
+  Append(c);
   Keep(texture);
 }
 
 void DrawList::AddSprite(const SpritePtr& sprite, Rect dst, Color tint, float scale) {
   if (!sprite || !sprite->texture || sprite->texture->Empty() || tint.a <= 0 || !Visible(dst)) return;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Sprite;
-  c.clipped = clipped_;
-  c.clip = clipped_ ? clip_ : Rect();
+  DrawCommand c = Command(DrawCommand::Kind::Sprite);
   c.texture = sprite->texture.get();
   c.sprite = sprite.get();
   c.version = sprite->texture->Version();
@@ -64,51 +57,38 @@ void DrawList::AddSprite(const SpritePtr& sprite, Rect dst, Color tint, float sc
   c.dst = dst;
   c.tint = tint;
   c.scale = scale;
-  commands_.push_back(c);
-  hiddenKnown_ = false;
+  Append(c);
   Keep(sprite);
 }
 
 void DrawList::AddFill(Rect dst, Color color) {
   if (color.a <= 0 || !Visible(dst)) return;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Fill;
-  c.clipped = clipped_;
-  c.clip = clipped_ ? clip_ : Rect();
+  DrawCommand c = Command(DrawCommand::Kind::Fill);
   c.dst = dst;
   c.tint = color;
-  commands_.push_back(c);
-  hiddenKnown_ = false;
+  Append(c);
 }
 
 void DrawList::AddPicture(const RenderTexturePtr& picture, uint64_t contentVersion, Rect src, Rect dst, Color tint) {
   if (!picture || picture->Empty() || tint.a <= 0 || !Visible(dst)) return;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Picture;
-  c.clipped = clipped_;
-  c.clip = clipped_ ? clip_ : Rect();
+  DrawCommand c = Command(DrawCommand::Kind::Picture);
   c.picture = picture.get();
   c.version = contentVersion;
   c.src = src;
   c.dst = dst;
   c.tint = tint;
-  commands_.push_back(c);
-  hiddenKnown_ = false;
+  Append(c);
   Keep(picture);
 }
 
 void DrawList::AddLayer(uint64_t layer, Rect src, Rect dst, float alpha) {
   if (alpha <= 0 || !Visible(dst)) return;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Layer;
-  c.clipped = clipped_;
-  c.clip = clipped_ ? clip_ : Rect();
+  DrawCommand c = Command(DrawCommand::Kind::Layer);
   c.version = layer;
   c.src = src;
   c.dst = dst;
   c.tint = Color(1, 1, 1, alpha);
-  commands_.push_back(c);
-  hiddenKnown_ = false;
+  Append(c);
 }
 
 namespace {

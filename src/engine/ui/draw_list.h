@@ -70,6 +70,18 @@ class DrawList {
   std::vector<Rect> DamageAreasSince(const DrawList& before, size_t maxAreas = 4) const;
 
  private:
+  // A command of that kind under the clip in force.
+  DrawCommand Command(DrawCommand::Kind kind) const {
+    DrawCommand c;
+    c.kind = kind;
+    c.clipped = clipped_;
+    c.clip = clipped_ ? clip_ : Rect();
+    return c;
+  }
+  void Append(const DrawCommand& c) {
+    commands_.push_back(c);
+    hiddenKnown_ = false;
+  }
   bool Visible(Rect dst) const;
   void Keep(const std::shared_ptr<const void>& p);
 
