@@ -742,18 +742,9 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
     anchor.haveKey = true;
   }
   it->second.lastUsedFrame = frame_;
-  if (screenSurface_ && !target_) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(it->second.texture, nullptr, &pixels, &pitch) == 0) {
-      const bool done = CompositeOnScreen(static_cast<const uint32_t*>(pixels), pitch / 4, d, alpha8,
-                                          !(it->second.opaque && alpha8 == 0xFF));
-      SDL_UnlockTexture(it->second.texture);
-      if (done) {
-        ++stats_.prescaledDraws;
-        return true;
-      }
-    }
+  if (screenSurface_ && !target_ && CompositeVariant(it->second, d, alpha8)) {
+    ++stats_.prescaledDraws;
+    return true;
   }
   SDL_SetTextureAlphaMod(it->second.texture, alpha8);
   SDL_SetTextureBlendMode(it->second.texture,
@@ -1251,17 +1242,20 @@ bool SdlRenderer::DrawIntoLayer(const Texture& texture, Rect src, Rect dst, Colo
     }
   }
   if (it != variants_.end()) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(it->second.texture, nullptr, &pixels, &pitch) == 0) {
-      const bool done = CompositeOnScreen(static_cast<const uint32_t*>(pixels), pitch / 4, d, alpha8,
-                                          !(it->second.opaque && alpha8 == 0xFF));
-      SDL_UnlockTexture(it->second.texture);
-      it->second.lastUsedFrame = frame_;
-      if (done) return true;
-    }
+    it->second.lastUsedFrame = frame_;
+    if (CompositeVariant(it->second, d, alpha8)) return true;
   }
   return DrawScaledPart(texture, key, d, alpha8);
+}
+
+bool SdlRenderer::CompositeVariant(const Variant& variant, SDL_Rect d, uint8_t alpha8) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(variant.texture, nullptr, &pixels, &pitch) != 0) return false;
+  const bool done = CompositeOnScreen(static_cast<const uint32_t*>(pixels), pitch / 4, d, alpha8,
+                                      !(variant.opaque && alpha8 == 0xFF));
+  SDL_UnlockTexture(variant.texture);
+  return done;
 }
 
 void SdlRenderer::DrawLayer(uint64_t id, Rect src, Rect dst, float alpha) {

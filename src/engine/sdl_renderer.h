@@ -179,6 +179,8 @@ class SdlRenderer final : public Renderer {
   // surface within the clip: a straight copy (`blend` false), SDL's blend,
   // or its blend faded by `alpha8`. False: not done here, draw through SDL.
   bool CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend);
+  // A ready copy (streaming, its pixels ours to read) composited the same way.
+  bool CompositeVariant(const Variant& variant, SDL_Rect d, uint8_t alpha8);
   bool FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
   // The screen's visible part of `d` (surface bounds and clip); false when none.
   bool VisibleOnScreen(SDL_Rect& d) const;
