@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -293,15 +292,16 @@ Resources::CacheFigures Resources::TextureCacheFigures() {
 
 void Resources::ReleaseIdleSounds(double now, double unusedSeconds) {
   auto& s = State();
+  // Made afresh from the cache each time, so clips that left it are forgotten.
+  std::map<const AudioClip*, ResourceState::SoundUse> uses;
   for (const auto& [name, clip] : s.clips) {
-    auto& use = s.soundUses[clip.get()];
+    auto before = s.soundUses.find(clip.get());
+    ResourceState::SoundUse use = before != s.soundUses.end() ? before->second : ResourceState::SoundUse{clip->Uses(), now};
     if (use.uses != clip->Uses() || now < use.since) use = {clip->Uses(), now};
     if (clip->BufferBytes() > 0 && (unusedSeconds <= 0 || now - use.since >= unusedSeconds)) clip->ReleaseBuffer();
+    uses.emplace(clip.get(), use);
   }
-  // Forget clips that left the cache.
-  std::erase_if(s.soundUses, [&s](const auto& entry) {
-    return std::none_of(s.clips.begin(), s.clips.end(), [&](const auto& c) { return c.second.get() == entry.first; });
-  });
+  s.soundUses.swap(uses);
 }
 
 Resources::SoundFigures Resources::SoundCacheFigures() {
