@@ -102,6 +102,14 @@ struct Rect {
     float mx = std::min(xMax(), o.xMax()), my = std::min(yMax(), o.yMax());
     return {nx, ny, std::max(0.f, mx - nx), std::max(0.f, my - ny)};
   }
+  constexpr bool HasArea() const { return width > 0 && height > 0; }
+  // The smallest rectangle holding both (an empty one holds nothing).
+  Rect Union(const Rect& o) const {
+    if (!HasArea()) return o;
+    if (!o.HasArea()) return *this;
+    float nx = std::min(x, o.x), ny = std::min(y, o.y);
+    return {nx, ny, std::max(xMax(), o.xMax()) - nx, std::max(yMax(), o.yMax()) - ny};
+  }
 };
 
 namespace math {

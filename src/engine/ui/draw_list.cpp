@@ -93,16 +93,6 @@ void DrawList::AddLayer(uint64_t layer, Rect src, Rect dst, float alpha) {
 
 namespace {
 
-bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
-
-// The smallest rectangle holding both (an empty one holds nothing).
-Rect Union(const Rect& a, const Rect& b) {
-  if (!HasArea(a)) return b;
-  if (!HasArea(b)) return a;
-  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
-}
-
 Rect WholePixels(Rect r) {
   // A pixel of margin: the renderer rounds edges to the nearest pixel.
   float x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
@@ -116,13 +106,13 @@ Rect DrawCommand::Bounds() const {
   if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
   if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
   if (clipped) r = r.Intersect(clip);
-  if (!HasArea(r)) return {};
+  if (!r.HasArea()) return {};
   return WholePixels(r);
 }
 
 namespace {
 
-float Area(const Rect& r) { return HasArea(r) ? r.width * r.height : 0; }
+float Area(const Rect& r) { return r.HasArea() ? r.width * r.height : 0; }
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
@@ -138,7 +128,7 @@ bool PartlyChangedPicture(const DrawCommand& before, const DrawCommand& now, Rec
     return false;
   Rect texels;
   if (!now.texture->ChangedSince(before.version, texels)) return false;
-  if (!HasArea(texels)) {
+  if (!texels.HasArea()) {
     damage = Rect();
     return true;
   }
@@ -151,7 +141,7 @@ bool PartlyChangedPicture(const DrawCommand& before, const DrawCommand& now, Rec
   const Rect screen(now.dst.x + (reach.x - now.src.x) * sx, now.dst.y + (reach.y - now.src.y) * sy,
                     reach.width * sx, reach.height * sy);
   damage = screen.Intersect(now.Bounds());
-  if (HasArea(damage)) damage = WholePixels(damage);
+  if (damage.HasArea()) damage = WholePixels(damage);
   return true;
 }
 
@@ -162,7 +152,7 @@ std::vector<Rect> Differences(const std::vector<DrawCommand>& a, const std::vect
   constexpr size_t LOOK_AHEAD = 16;
   std::vector<Rect> out;
   auto add = [&](const Rect& r) {
-    if (HasArea(r)) out.push_back(r);
+    if (r.HasArea()) out.push_back(r);
   };
   const size_t n = a.size(), m = b.size();
   size_t i = 0, j = 0;
@@ -201,9 +191,9 @@ std::vector<Rect> DrawList::DamageAreasSince(const DrawList& before, size_t maxA
   constexpr size_t MANY = 48;
   if (areas.size() > MANY || maxAreas <= 1) {
     Rect all;
-    for (const Rect& r : areas) all = Union(all, r);
+    for (const Rect& r : areas) all = all.Union(r);
     areas.assign(1, all);
-    if (!HasArea(all)) areas.clear();
+    if (!all.HasArea()) areas.clear();
     return areas;
   }
   // Overlapping rectangles, or two whose box costs no more than they do, become one.
@@ -211,7 +201,7 @@ std::vector<Rect> DrawList::DamageAreasSince(const DrawList& before, size_t maxA
     merged = false;
     for (size_t p = 0; p < areas.size() && !merged; ++p)
       for (size_t q = p + 1; q < areas.size() && !merged; ++q) {
-        const Rect u = Union(areas[p], areas[q]);
+        const Rect u = areas[p].Union(areas[q]);
         if (Overlap(areas[p], areas[q]) || Area(u) <= Area(areas[p]) + Area(areas[q])) {
           areas[p] = u;
           areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(q));
@@ -224,10 +214,10 @@ std::vector<Rect> DrawList::DamageAreasSince(const DrawList& before, size_t maxA
       float best = std::numeric_limits<float>::infinity();
       for (size_t p = 0; p < areas.size(); ++p)
         for (size_t q = p + 1; q < areas.size(); ++q) {
-          const float extra = Area(Union(areas[p], areas[q])) - Area(areas[p]) - Area(areas[q]);
+          const float extra = Area(areas[p].Union(areas[q])) - Area(areas[p]) - Area(areas[q]);
           if (extra < best) best = extra, bp = p, bq = q;
         }
-      areas[bp] = Union(areas[bp], areas[bq]);
+      areas[bp] = areas[bp].Union(areas[bq]);
       areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bq));
       merged = true;
     }
@@ -237,7 +227,7 @@ std::vector<Rect> DrawList::DamageAreasSince(const DrawList& before, size_t maxA
 
 Rect DrawList::DamageSince(const DrawList& before) const {
   Rect damage;
-  for (const Rect& r : DamageAreasSince(before)) damage = Union(damage, r);
+  for (const Rect& r : DamageAreasSince(before)) damage = damage.Union(r);
   return damage;
 }
 
@@ -313,20 +303,20 @@ std::vector<bool> DrawList::HiddenCommands() const {
     if (count > 0) {
       const Rect bounds = c.Bounds();
       for (size_t k = 0; k < count; ++k)
-        if (!HasArea(bounds) || Inside(bounds, covers[k])) {
+        if (!bounds.HasArea() || Inside(bounds, covers[k])) {
           hidden[i] = true;
           break;
         }
       if (hidden[i]) continue;
     }
     if (count < MAX_COVERS)
-      if (Rect cover = OpaqueCover(c); HasArea(cover)) covers[count++] = cover;
+      if (Rect cover = OpaqueCover(c); cover.HasArea()) covers[count++] = cover;
   }
   return hidden;
 }
 
 void DrawList::Execute(Renderer& renderer, Rect area) const {
-  const bool partial = HasArea(area);
+  const bool partial = area.HasArea();
   bool pushed = false;
   Rect current;
   // Worked out once per list: a partial frame executes it once per area.
@@ -337,7 +327,7 @@ void DrawList::Execute(Renderer& renderer, Rect area) const {
   const std::vector<bool>& hidden = hidden_;
   for (size_t i = 0; i < commands_.size(); ++i) {
     const DrawCommand& c = commands_[i];
-    if (hidden[i] || (partial && !HasArea(c.Bounds().Intersect(area)))) continue;
+    if (hidden[i] || (partial && !c.Bounds().Intersect(area).HasArea())) continue;
     if (c.clipped != pushed || (c.clipped && !(c.clip == current))) {
       if (pushed) renderer.PopClip();
       pushed = c.clipped;

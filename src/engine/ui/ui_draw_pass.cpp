@@ -143,9 +143,6 @@ void CheckPartialFrame(Renderer& renderer, const DrawList& list, Color clear, co
   }
 }
 
-// (Named apart from the draw list's HasArea: both may share a unity file.)
-bool HasPixels(const Rect& r) { return r.width > 0 && r.height > 0; }
-
 // The same commands but for colours within half their range (a button
 // greying to its disabled tint, 50 % alpha, as its screen fades out or its
 // popup closes): a picture of one stands for the other while it moves.
@@ -205,21 +202,12 @@ bool DrawAsLayer(const UiLayer& layer, Renderer& renderer) {
   if (!same && !near) {
     const Vector2Int size = renderer.OutputSize();
     Rect area;
-    for (const DrawCommand& c : s.layerContent.Commands()) {
-      const Rect b = c.Bounds();
-      if (!HasPixels(b)) continue;
-      if (!HasPixels(area)) {
-        area = b;
-        continue;
-      }
-      const float x0 = std::min(area.x, b.x), y0 = std::min(area.y, b.y);
-      area = {x0, y0, std::max(area.xMax(), b.xMax()) - x0, std::max(area.yMax(), b.yMax()) - y0};
-    }
+    for (const DrawCommand& c : s.layerContent.Commands()) area = area.Union(c.Bounds());
     area = area.Intersect(Rect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
     if (e.id) renderer.ReleaseLayer(e.id);
     e.id = 0;
     e.lastPass = pass;
-    if (!HasPixels(area)) return false;
+    if (!area.HasArea()) return false;
     const uint64_t id = ++s.lastLayerId;
     if (!renderer.BeginLayer(id, area)) return false;
     s.layerContent.Execute(renderer);
