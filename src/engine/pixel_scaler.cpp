@@ -102,6 +102,10 @@ Axis BilinearAxis(int start, int length, int i, float scale) {
   const float t = fc - static_cast<float>(i0);
   const int i1 = std::clamp(i0 + 1, start, start + length - 1);
   i0 = std::clamp(i0, start, start + length - 1);
+  // Both taps on one texel (an edge, a one-texel source): its whole weight,
+  // exactly, so every such pixel along the axis is the same computation and
+  // a one-column source gives one word a row (SameInEveryColumn).
+  if (i0 == i1) return Axis{i0, i1, 0.f, 1.f};
   return Axis{i0, i1, t, 1 - t};
 }
 
@@ -250,6 +254,8 @@ uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint
 }
 
 }  // namespace
+
+bool SameInEveryColumn(const Job& job) { return job.sw == 1; }
 
 uint32_t ScaleInto(const Job& job, int x0, int y0, int width, int height, uint32_t* out) {
   if (width <= 0 || height <= 0 || job.w <= 0 || job.h <= 0 || job.sw <= 0 || job.sh <= 0) return 0xFF000000u;

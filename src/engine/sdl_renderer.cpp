@@ -519,6 +519,38 @@ bool SdlRenderer::CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect 
   return true;
 }
 
+bool SdlRenderer::CompositeColumn(const uint32_t* column, int pitch, SDL_Rect d, uint8_t alpha8, bool blend) {
+  CpuTarget target;
+  if (!column || !CurrentCpuTarget(target)) return false;
+  if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
+  SDL_Rect visible = d;
+  if (!VisibleOnScreen(visible)) return true;
+  if (!drawingLayer_) SDL_RenderFlush(renderer_);
+  // The row of words a blend reads, refilled only where the colour changes.
+  if (blend) resampleRow_.resize(static_cast<size_t>(visible.w));
+  bool rowFilled = false;
+  uint32_t rowWord = 0;
+  for (int y = 0; y < visible.h; ++y) {
+    const uint32_t word = column[static_cast<ptrdiff_t>(visible.y - d.y + y) * pitch];
+    uint32_t* to = target.At(visible.x, visible.y + y);
+    if (!blend) {
+      std::fill_n(to, visible.w, word);
+      continue;
+    }
+    if (!rowFilled || word != rowWord) {
+      std::fill_n(resampleRow_.data(), visible.w, word);
+      rowFilled = true;
+      rowWord = word;
+    }
+    if (alpha8 == 0xFF)
+      pixel_blend::Over(resampleRow_.data(), to, visible.w);
+    else
+      pixel_blend::OverFaded(resampleRow_.data(), to, visible.w, alpha8);
+  }
+  ++stats_.drawCalls;
+  return true;
+}
+
 bool SdlRenderer::FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   CpuTarget target;
   if (!directFill_ || !CurrentCpuTarget(target)) return false;
@@ -631,9 +663,11 @@ bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint,
   const int copyPitch = pitch / 4;
   // Nearest pixel of the copy for every column shown, once.
   resampleColumns_.resize(static_cast<size_t>(visible.w));
+  // A column copy has one pixel for every column.
+  const int copyWidth = it->second.column ? 1 : k.w;
   for (int x = 0; x < visible.w; ++x)
     resampleColumns_[static_cast<size_t>(x)] =
-        std::min(k.w - 1, static_cast<int>((static_cast<int64_t>(visible.x - d.x + x) * 2 + 1) * k.w / (2 * d.w)));
+        std::min(copyWidth - 1, static_cast<int>((static_cast<int64_t>(visible.x - d.x + x) * 2 + 1) * k.w / (2 * d.w)));
   resampleRow_.resize(static_cast<size_t>(visible.w));
   CpuTarget target;
   CurrentCpuTarget(target);
@@ -720,8 +754,8 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
       variantSeen_[key] = frame_;
       return DrawScaledPart(texture, key, d, alpha8);
     }
-    SDL_Texture* made = MakeVariant(texture, key);
-    if (!made) return DrawScaledPart(texture, key, d, alpha8);
+    Variant made = MakeVariant(texture, key);
+    if (!made.texture) return DrawScaledPart(texture, key, d, alpha8);
     variantSeen_.erase(key);
     // Copies of the picture's older pixels can never be drawn again.
     for (auto old = variants_.begin(); old != variants_.end();) {
@@ -733,9 +767,7 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
         ++old;
       }
     }
-    SDL_BlendMode madeMode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(made, &madeMode);
-    it = variants_.emplace(key, Variant{made, frame_, pixels, madeMode == SDL_BLENDMODE_NONE}).first;
+    it = variants_.emplace(key, made).first;
     variantPixels_ += it->second.pixels;
     Anchor& anchor = anchors_[source];
     anchor.key = key;
@@ -746,6 +778,7 @@ bool SdlRenderer::DrawPrescaled(const Texture& texture, Rect src, Rect dst, Colo
     ++stats_.prescaledDraws;
     return true;
   }
+  if (it->second.column) return DrawScaledPart(texture, key, d, alpha8);
   SDL_SetTextureAlphaMod(it->second.texture, alpha8);
   SDL_SetTextureBlendMode(it->second.texture,
                           it->second.opaque && alpha8 == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -778,33 +811,45 @@ uint32_t SdlRenderer::ScaleInto(const Texture& texture, const VariantKey& k, int
   return pixel_scaler::ScaleInto(ScaleJob(texture, k), x0, y0, w, h, out);
 }
 
-SDL_Texture* SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
+SdlRenderer::Variant SdlRenderer::MakeVariant(const Texture& texture, const VariantKey& k) {
+  Variant v;
+  v.lastUsedFrame = frame_;
+  // Only where our own loops draw it: SDL's stretching blend rounds
+  // otherwise than its one-to-one blend.
+  v.column = screenSurface_ && k.w > 1 && pixel_scaler::SameInEveryColumn(ScaleJob(texture, k));
+  const int width = v.column ? 1 : k.w;
+  v.pixels = static_cast<size_t>(width) * k.h;
   // Streaming, so that its pixels can be read where the screen is a surface of ours.
-  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        screenSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, k.w, k.h);
-  if (!made) return nullptr;
+  v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                screenSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, k.h);
+  if (!v.texture) return v;
+  // Drawn through SDL, a column is stretched across by repeating its pixel.
+  if (v.column) SDL_SetTextureScaleMode(v.texture, SDL_ScaleModeNearest);
+  uint32_t allAlpha = 0;
+  bool made = false;
   if (screenSurface_) {
     // Scaled straight into the copy's own pixels: no second buffer of its
     // size to fault in, fill and copy over (a full-screen background's copy,
     // made again after the idle release, is megabytes).
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
-      if (pitch == k.w * 4) {
-        const uint32_t allAlpha = ScaleInto(texture, k, 0, 0, k.w, k.h, static_cast<uint32_t*>(pixels));
-        SDL_UnlockTexture(made);
-        SDL_SetTextureBlendMode(made, (allAlpha >> 24) == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        return made;
+    if (SDL_LockTexture(v.texture, nullptr, &pixels, &pitch) == 0) {
+      if (pitch == width * 4) {
+        allAlpha = ScaleInto(texture, k, 0, 0, width, k.h, static_cast<uint32_t*>(pixels));
+        made = true;
       }
-      SDL_UnlockTexture(made);
+      SDL_UnlockTexture(v.texture);
     }
   }
-  uploadBuffer_.resize(static_cast<size_t>(k.w) * k.h);
-  const uint32_t allAlpha = ScaleInto(texture, k, 0, 0, k.w, k.h, uploadBuffer_.data());
+  if (!made) {
+    uploadBuffer_.resize(v.pixels);
+    allAlpha = ScaleInto(texture, k, 0, 0, width, k.h, uploadBuffer_.data());
+    SDL_UpdateTexture(v.texture, nullptr, uploadBuffer_.data(), width * 4);
+  }
   // An opaque copy (a background) is copied straight, the fastest blit there is.
-  SDL_SetTextureBlendMode(made, (allAlpha >> 24) == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_UpdateTexture(made, nullptr, uploadBuffer_.data(), k.w * 4);
-  return made;
+  v.opaque = (allAlpha >> 24) == 0xFF;
+  SDL_SetTextureBlendMode(v.texture, v.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return v;
 }
 
 const std::vector<float>* SdlRenderer::Untinted(const Texture& texture, const VariantKey& k) {
@@ -1234,11 +1279,9 @@ bool SdlRenderer::DrawIntoLayer(const Texture& texture, Rect src, Rect dst, Colo
   const size_t pixels = static_cast<size_t>(d.w) * d.h;
   if (it == variants_.end() && pixels >= MIN_ANCHOR_PIXELS && pixels <= static_cast<size_t>(MAX_VARIANT_PIXELS) &&
       variantPixels_ + pixels <= VARIANT_BUDGET && !HasOtherVersions(texture)) {
-    if (SDL_Texture* made = MakeVariant(texture, key)) {
-      SDL_BlendMode madeMode = SDL_BLENDMODE_BLEND;
-      SDL_GetTextureBlendMode(made, &madeMode);
-      it = variants_.emplace(key, Variant{made, frame_, pixels, madeMode == SDL_BLENDMODE_NONE}).first;
-      variantPixels_ += pixels;
+    if (Variant made = MakeVariant(texture, key); made.texture) {
+      it = variants_.emplace(key, made).first;
+      variantPixels_ += made.pixels;
     }
   }
   if (it != variants_.end()) {
@@ -1252,8 +1295,10 @@ bool SdlRenderer::CompositeVariant(const Variant& variant, SDL_Rect d, uint8_t a
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(variant.texture, nullptr, &pixels, &pitch) != 0) return false;
-  const bool done = CompositeOnScreen(static_cast<const uint32_t*>(pixels), pitch / 4, d, alpha8,
-                                      !(variant.opaque && alpha8 == 0xFF));
+  const bool blend = !(variant.opaque && alpha8 == 0xFF);
+  const auto* words = static_cast<const uint32_t*>(pixels);
+  const bool done = variant.column ? CompositeColumn(words, pitch / 4, d, alpha8, blend)
+                                   : CompositeOnScreen(words, pitch / 4, d, alpha8, blend);
   SDL_UnlockTexture(variant.texture);
   return done;
 }

@@ -133,6 +133,11 @@ class SdlRenderer final : public Renderer {
     int64_t lastUsedFrame = 0;
     size_t pixels = 0;
     bool opaque = false;  // every pixel opaque: copied without blending when not faded
+    // One pixel wide: the copy of a one-texel-wide source (a gradient strip
+    // stretched across the screen), whose rows are each one word. Its first
+    // column stands for all of them, a screen's height of words instead of
+    // a screen of them.
+    bool column = false;
   };
   // A picture's latest copy, by its key without a size, and how many frames
   // running it has been drawn at a new size (moving).
@@ -148,7 +153,8 @@ class SdlRenderer final : public Renderer {
   // tint), nearest pixel; false when there is none.
   bool DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint, uint8_t alpha8);
   bool HasOtherVersions(const Texture& texture) const;
-  SDL_Texture* MakeVariant(const Texture& texture, const VariantKey& key);
+  // The copy for `key` (its texture null when SDL could not make one).
+  Variant MakeVariant(const Texture& texture, const VariantKey& key);
   // The scaler's job that makes the copy of this key.
   static pixel_scaler::Job ScaleJob(const Texture& texture, const VariantKey& key);
   // The copy's pixels x0.. x0+w, y0.. y0+h (rows from the top) into out;
@@ -181,6 +187,9 @@ class SdlRenderer final : public Renderer {
   bool CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend);
   // A ready copy (streaming, its pixels ours to read) composited the same way.
   bool CompositeVariant(const Variant& variant, SDL_Rect d, uint8_t alpha8);
+  // A column copy (`pitch` words from one row's word to the next) drawn
+  // across `d`, each row's word repeated, with CompositeOnScreen's blends.
+  bool CompositeColumn(const uint32_t* column, int pitch, SDL_Rect d, uint8_t alpha8, bool blend);
   bool FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
   // The screen's visible part of `d` (surface bounds and clip); false when none.
   bool VisibleOnScreen(SDL_Rect& d) const;

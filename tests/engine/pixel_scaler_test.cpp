@@ -44,6 +44,9 @@ uint32_t Reference(const Job& k, int x, int y) {
     int ix1 = std::clamp(ix0 + 1, k.sx, k.sx + k.sw - 1), iy1 = std::clamp(iy0 + 1, k.sy, k.sy + k.sh - 1);
     ix0 = std::clamp(ix0, k.sx, k.sx + k.sw - 1);
     iy0 = std::clamp(iy0, k.sy, k.sy + k.sh - 1);
+    // Both taps on one texel: all of the weight on it.
+    if (ix0 == ix1) ax = 0;
+    if (iy0 == iy1) ay = 0;
     const Color c00 = texel(ix0, iy0), c10 = texel(ix1, iy0), c01 = texel(ix0, iy1), c11 = texel(ix1, iy1);
     float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
     float a00 = w00 * c00.a, a10 = w10 * c10.a, a01 = w01 * c01.a, a11 = w11 * c11.a;
@@ -70,6 +73,8 @@ const Case CASES[] = {
     {"point downscale, mirrored both ways", 64, 48, 3, 5, 50, 40, 17, 13, 0xFFFFFFFFu, false, true, true, false},
     {"point, tinted", 9, 7, 1, 1, 7, 5, 33, 29, 0xC0FF8040u, false, false, false, false},
     {"bilinear gradient strip to a screen", 1, 64, 0, 0, 1, 64, 108, 192, 0xFFFFFFFFu, true, false, false, false},
+    {"bilinear strip of a wider picture, tinted, mirrored", 9, 40, 4, 2, 1, 33, 77, 301, 0xC0E0A070u, true, true, false, false},
+    {"point strip, mirrored", 3, 20, 1, 0, 1, 20, 45, 61, 0xFFFFFFFFu, false, true, true, false},
     {"bilinear nine-slice middle, tinted", 12, 12, 4, 4, 4, 4, 91, 37, 0xFFE9E2D6u, true, false, false, false},
     {"bilinear downscale", 80, 60, 0, 0, 80, 60, 23, 41, 0xFFFFFFFFu, true, false, false, false},
     {"bilinear, mirrored, uneven", 30, 20, 2, 3, 25, 15, 61, 47, 0x80FFFFFFu, true, true, false, false},
@@ -196,4 +201,21 @@ TEST(PixelScalerTest, AnOpaqueCopyReportsAllOpaque) {
   job.bilinear = true;
   std::vector<uint32_t> out(81);
   EXPECT_EQ(pixel_scaler::ScaleInto(job, 0, 0, 9, 9, out.data()) >> 24, 0xFFu);
+}
+
+TEST(PixelScalerTest, ACopySaidToBeTheSameInEveryColumnIs) {
+  int strips = 0;
+  for (const Case& c : CASES) {
+    std::vector<Color32> pixels;
+    const Job job = JobFor(c, pixels);
+    if (!pixel_scaler::SameInEveryColumn(job)) continue;
+    ++strips;
+    std::vector<uint32_t> whole(static_cast<size_t>(c.w) * c.h), column(static_cast<size_t>(c.h));
+    pixel_scaler::ScaleInto(job, 0, 0, c.w, c.h, whole.data());
+    pixel_scaler::ScaleInto(job, 0, 0, 1, c.h, column.data());
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        ASSERT_EQ(whole[static_cast<size_t>(y) * c.w + x], column[static_cast<size_t>(y)]) << c.what << ": " << x << "," << y;
+  }
+  EXPECT_EQ(strips, 3);
 }

@@ -415,6 +415,56 @@ TEST(SdlRendererScreenSurfaceTest, BlendsDoneInTheSurfaceGiveSdlsWords) {
   }
 }
 
+TEST(SdlRendererScreenSurfaceTest, AStretchedStripKeepsOneColumnAndDrawsTheWordsOfAWholeCopy) {
+  // A background gradient: one texel wide, stretched across the screen,
+  // opaque, translucent and faded. Its copy is one pixel a row; drawn from
+  // it (here and through SDL) the words are those of the strip scaled whole.
+  Texture strip(1, 64);
+  for (int y = 0; y < 64; ++y)
+    strip.SetPixel32(0, y, Color32{static_cast<uint8_t>(200 - y), static_cast<uint8_t>(90 + y * 2),
+                                   static_cast<uint8_t>(y * 3), static_cast<uint8_t>(y < 40 ? 255 : 120 + y)});
+  strip.filterMode = FilterMode::Bilinear;
+  auto frame = [&](Renderer& r, float grow) {
+    r.BeginFrame(Color::Hex(0x406080));
+    r.DrawTexture(strip, Rect(0, 0, 1, 40), Rect(0, 0, 64 * grow, 48 * grow), Color::White());
+    r.DrawTexture(strip, Rect(0, 0, 1, 64), Rect(7, 3, 50 * grow, 40 * grow), Color(1, 1, 1, 0.6f));
+    r.DrawTexture(strip, Rect(0, 30, 1, 34), Rect(60, 2, -41 * grow, 37 * grow), Color(0.8f, 0.9f, 0.5f));
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  HeadlessPlatform ours(64, 48), sdlOnly(64, 48);
+  auto& sdl = static_cast<SdlRenderer&>(ours.GetRenderer());
+  auto& plain = static_cast<SdlRenderer&>(sdlOnly.GetRenderer());
+  plain.SetScreenSurface(nullptr);
+  auto scaled = frame(sdl, 1);  // scaled where it shows: no copy yet
+  auto copied = frame(sdl, 1);
+  ASSERT_EQ(sdl.FrameStats().prescaledCopies, 3u);
+  EXPECT_EQ(sdl.HeldFigures().prescaledBytes, (40 + 48 + 37) * 4u) << "a column of words a copy";
+  ExpectSameWords(*scaled, *copied, "drawn from the column copies");
+  // Where SDL draws the copies they are whole ones, with the same words.
+  frame(plain, 1);
+  ExpectSameWords(*scaled, *frame(plain, 1), "whole copies drawn by SDL");
+  EXPECT_EQ(plain.HeldFigures().prescaledBytes, (64 * 48 + 50 * 40 + 41 * 37) * 4u);
+
+  // A full-screen strip grown by 4 %, as a popup's paper does, is drawn from
+  // its near copy, and exactly once it stops.
+  HeadlessPlatform big(320, 320), reference(320, 320);
+  auto& bigSdl = static_cast<SdlRenderer&>(big.GetRenderer());
+  auto grow = [&](Renderer& r, float size) {
+    r.BeginFrame(Color::White());
+    r.DrawTexture(strip, Rect(0, 0, 1, 64), Rect(10, 10, size, size), Color(1, 1, 1, 0.9f));
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  grow(bigSdl, 220);
+  grow(bigSdl, 229);
+  EXPECT_TRUE(bigSdl.WantsExactRedraw()) << "drawn from the column copy at 220";
+  auto still = grow(bigSdl, 229);
+  EXPECT_FALSE(bigSdl.WantsExactRedraw());
+  grow(reference.GetRenderer(), 229);
+  ExpectSameWords(*grow(reference.GetRenderer(), 229), *still, "the frame after the motion");
+}
+
 TEST(SdlRendererScreenSurfaceTest, AMovingPictureIsDrawnFromItsCopyThenExactlyOnceStill) {
   const Texture art = NoiseArt(32, 32, FilterMode::Bilinear);
   HeadlessPlatform moving(320, 320), reference(320, 320);
