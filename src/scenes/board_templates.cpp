@@ -136,16 +136,13 @@ engine::Template<BoardSquare> SquareTemplate() {
   return engine::Template<BoardSquare>([](Node* parent) {
     Node* n = Node::Create("Square", parent);
     n->rect.anchorMin = n->rect.anchorMax = {0, 0};
-    auto* hitArea = n->AddComponent<engine::Image>();
-    hitArea->color = Color::Clear();
-    hitArea->raycastTarget = true;  // unrevealed squares are transparent but take presses
-    // The wrong-guess wash lies under the mark and inside the grid lines.
-    Node* washNode = Node::Create("Wash", n);
-    washNode->rect.Stretch(WASH_INSET, WASH_INSET, WASH_INSET, WASH_INSET);
-    engine::Image* wash = AddPicture(washNode, nullptr, palette::RED_TINT.WithAlpha(0));
-    Node* markNode = Node::Create("Mark", n);
-    markNode->rect.Stretch();
-    engine::Image* image = AddPicture(markNode, nullptr, Color::Clear());
+    // One node a square, drawing two layers: the board's 225 squares are
+    // most of what every frame walks. The wrong-guess wash lies under the
+    // mark and inside the grid lines.
+    engine::Image* wash = AddPicture(n, nullptr, palette::RED_TINT.WithAlpha(0));
+    wash->inset = WASH_INSET;
+    engine::Image* image = AddPicture(n, nullptr, Color::Clear());
+    image->raycastTarget = true;  // unrevealed squares are transparent but take presses
     auto* square = n->AddComponent<BoardSquare>();
     square->image = image;
     square->wrongColor = palette::RED;

@@ -42,6 +42,10 @@ void Image::Draw(DrawList& list, const UiItem& item) {
   Color c = FinalColor(item.alpha);
   if (c.a <= 0) return;
   Rect dst = item.worldRect;
+  if (inset > 0) {
+    const float ix = inset * std::fabs(item.transform.scale.x), iy = inset * std::fabs(item.transform.scale.y);
+    dst = {dst.x + ix, dst.y + iy, std::max(0.f, dst.width - 2 * ix), std::max(0.f, dst.height - 2 * iy)};
+  }
   if (!sprite || !sprite->texture) {
     list.AddFill(dst, c);
     return;

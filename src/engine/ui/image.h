@@ -24,6 +24,10 @@ class Image : public Graphic {
   int fillOrigin = 0;
   // Sliced: scales the border (2 draws it twice as thick).
   float pixelsPerUnitMultiplier = 1;
+  // Drawn this far inside the rect on every side, in the node's own units;
+  // presses still land on the whole rect. Lets a node draw a smaller layer
+  // under a full-size one without a child node of its own.
+  float inset = 0;
 
   // Shows a whole texture (a sprite made for it).
   void SetTexture(TexturePtr texture);

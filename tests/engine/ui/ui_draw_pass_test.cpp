@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/texture_image.h"
+#include "engine/ui/ui_tree.h"
 #include "ui_test_support.h"
 
 namespace engine::testing {
@@ -88,6 +89,24 @@ TEST_F(UiDrawPassTest, CommandsFollowSiblingOrderMasksAndGroupAlpha) {
   child->AddComponent<Canvas>();
   FrameLoop::RunFrame();
   EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(UiDrawPassTest, AnInsetImageDrawsInsideItsRectUnderTheNextAndPressesTakeTheWholeRect) {
+  Node* square = Box("Square", nullptr, {0, 0}, {400, 400});
+  square->rect.scale = {0.5f, 0.5f};
+  auto* wash = square->AddComponent<Image>();
+  wash->color = Color(1, 0, 0, 1);
+  wash->inset = 20;
+  wash->raycastTarget = false;
+  auto* mark = square->AddComponent<Image>();
+  mark->color = Color(0, 0, 1, 0.5f);
+  FrameLoop::RunFrame();
+  auto& calls = platform.renderer.calls;
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].dst, Rect(450, 870, 180, 180)) << "20 units inside on every side, at the node's scale";
+  EXPECT_EQ(calls[1].dst, Rect(440, 860, 200, 200)) << "the full-size layer drawn over it";
+  EXPECT_EQ(UiTree::Raycast({540 + 95, 960 - 95}).node, square) << "a press in the inset margin";
+  EXPECT_EQ(UiTree::Raycast({540 + 105, 960}).node, nullptr);
 }
 
 TEST_F(UiDrawPassTest, ACameraDrawsItsSubtreeIntoItsPictureOnlyWhenItChanges) {
