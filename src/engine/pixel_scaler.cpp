@@ -114,6 +114,14 @@ bool FlatSource(const Job& k, Color32& colour) {
   const size_t stride = static_cast<size_t>(k.textureWidth);
   const Color32* first = k.pixels + static_cast<size_t>(k.textureHeight - 1 - k.sy) * stride + k.sx;
   colour = *first;
+  // Most sources are not flat and differ at a corner or the middle (a
+  // rounded mask's corner, a text picture's clear margin around its
+  // letters): those few texels first, before a scan of every one.
+  auto at = [&](int x, int y) { return k.pixels[static_cast<size_t>(k.textureHeight - 1 - y) * stride + x]; };
+  const int right = k.sx + k.sw - 1, bottom = k.sy + k.sh - 1;
+  if (!(at(right, k.sy) == colour) || !(at(k.sx, bottom) == colour) || !(at(right, bottom) == colour) ||
+      !(at(k.sx + k.sw / 2, k.sy + k.sh / 2) == colour))
+    return false;
   for (int y = k.sy; y < k.sy + k.sh; ++y) {
     const Color32* row = k.pixels + static_cast<size_t>(k.textureHeight - 1 - y) * stride + k.sx;
     for (int x = 0; x < k.sw; ++x)
