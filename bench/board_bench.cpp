@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <tuple>
 
 #include "core/board_square.h"
 #include "core/game_board.h"
@@ -18,6 +19,7 @@
 #include "engine/node.h"
 #include "engine/ui/texture_image.h"
 #include "progress/result_image.h"
+#include "scenes/board_art.h"
 #include "scenes/board_templates.h"
 
 using engine::FrameLoop;
@@ -130,3 +132,15 @@ void BM_FrameWithTwoFlashesAndTheReveal(benchmark::State& state) {
 BENCHMARK(BM_FrameWithTwoFlashesAndTheReveal)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The focus wash's three rounded masks of a board at the reference size (a
+// million pixels), made on the first touch of a board.
+void BM_BoardFocusMasks(benchmark::State& state) {
+  for (auto _ : state) {
+    for (auto [w, h, r] : {std::tuple{750, 750, 16.f}, std::tuple{240, 750, 24.f}, std::tuple{750, 276, 24.f}}) {
+      engine::TexturePtr mask = board_art::RoundedMask(w, h, r);
+      benchmark::DoNotOptimize(mask->Pixels32().data());
+    }
+  }
+}
+BENCHMARK(BM_BoardFocusMasks)->Unit(benchmark::kMillisecond);

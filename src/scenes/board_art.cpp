@@ -161,16 +161,22 @@ std::vector<engine::Color32> RoundedMaskPixels(int width, int height, float radi
   // Further in than the radius and a pixel, every pixel is fully covered.
   std::vector<engine::Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height),
                                       engine::Color32::From(Color{1, 1, 1, 1}));
+  // The box is symmetric about both centre lines, and a pixel and its
+  // mirror image lie exactly as far from them (half-integers), so one
+  // quarter is worked out and copied to the other three.
   const float innerX = w / 2 - radius - 1, innerY = h / 2 - radius - 1;
-  for (int y = 0; y < height; ++y) {
+  const auto at = [&](int x, int y) -> engine::Color32& {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  };
+  for (int y = 0; y < (height + 1) / 2; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     const bool middleRow = std::fabs(py - h / 2) < innerY;
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < (width + 1) / 2; ++x) {
       const float px = static_cast<float>(x) + 0.5f;
       if (middleRow && std::fabs(px - w / 2) < innerX) continue;
       const float d = RoundedBox(px, py, w / 2, h / 2, w / 2, h / 2, radius);
-      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-          engine::Color32::From(Color{1, 1, 1, Coverage(d)});
+      const engine::Color32 c = engine::Color32::From(Color{1, 1, 1, Coverage(d)});
+      at(x, y) = at(width - 1 - x, y) = at(x, height - 1 - y) = at(width - 1 - x, height - 1 - y) = c;
     }
   }
   return pixels;

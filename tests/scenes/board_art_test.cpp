@@ -51,7 +51,7 @@ TEST(BoardArtTest, ARoundedMaskIsItsRoundedBoxPixelForPixel) {
     int width, height;
     float radius;
   };
-  for (const Case& c : {Case{750, 750, 28}, Case{120, 40, 12.5f}, Case{9, 30, 6}, Case{4, 4, 10}, Case{1, 1, 0}}) {
+  for (const Case& c : {Case{750, 750, 28}, Case{120, 40, 12.5f}, Case{61, 37, 9.5f}, Case{9, 30, 6}, Case{4, 4, 10}, Case{1, 1, 0}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const engine::TexturePtr mask = board_art::RoundedMask(c.width, c.height, c.radius);
     ASSERT_EQ(mask->width(), c.width);
