@@ -497,7 +497,8 @@ bool SdlRenderer::VisibleOnScreen(SDL_Rect& d) const {
   return true;
 }
 
-bool SdlRenderer::CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend) {
+bool SdlRenderer::CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend,
+                                    bool column) {
   CpuTarget target;
   if (!pixels || !CurrentCpuTarget(target)) return false;
   if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
@@ -505,47 +506,34 @@ bool SdlRenderer::CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect 
   if (!VisibleOnScreen(visible)) return true;
   // What SDL still holds back must land first.
   if (!drawingLayer_) SDL_RenderFlush(renderer_);
+  // A column's blend reads a row of its word, refilled only where the colour changes.
+  if (column && blend) resampleRow_.resize(static_cast<size_t>(visible.w));
+  bool rowFilled = false;
+  uint32_t rowWord = 0;
   for (int y = 0; y < visible.h; ++y) {
-    const uint32_t* from = pixels + static_cast<ptrdiff_t>(visible.y - d.y + y) * pitch + (visible.x - d.x);
     uint32_t* to = target.At(visible.x, visible.y + y);
+    const uint32_t* from = pixels + static_cast<ptrdiff_t>(visible.y - d.y + y) * pitch;
+    if (column) {
+      const uint32_t word = *from;
+      if (!blend) {
+        std::fill_n(to, visible.w, word);
+        continue;
+      }
+      if (!rowFilled || word != rowWord) {
+        std::fill_n(resampleRow_.data(), visible.w, word);
+        rowFilled = true;
+        rowWord = word;
+      }
+      from = resampleRow_.data();
+    } else {
+      from += visible.x - d.x;
+    }
     if (!blend)
       std::copy_n(from, visible.w, to);
     else if (alpha8 == 0xFF)
       pixel_blend::Over(from, to, visible.w);
     else
       pixel_blend::OverFaded(from, to, visible.w, alpha8);
-  }
-  ++stats_.drawCalls;
-  return true;
-}
-
-bool SdlRenderer::CompositeColumn(const uint32_t* column, int pitch, SDL_Rect d, uint8_t alpha8, bool blend) {
-  CpuTarget target;
-  if (!column || !CurrentCpuTarget(target)) return false;
-  if (blend && !(alpha8 == 0xFF ? directOver_ : directFaded_)) return false;
-  SDL_Rect visible = d;
-  if (!VisibleOnScreen(visible)) return true;
-  if (!drawingLayer_) SDL_RenderFlush(renderer_);
-  // The row of words a blend reads, refilled only where the colour changes.
-  if (blend) resampleRow_.resize(static_cast<size_t>(visible.w));
-  bool rowFilled = false;
-  uint32_t rowWord = 0;
-  for (int y = 0; y < visible.h; ++y) {
-    const uint32_t word = column[static_cast<ptrdiff_t>(visible.y - d.y + y) * pitch];
-    uint32_t* to = target.At(visible.x, visible.y + y);
-    if (!blend) {
-      std::fill_n(to, visible.w, word);
-      continue;
-    }
-    if (!rowFilled || word != rowWord) {
-      std::fill_n(resampleRow_.data(), visible.w, word);
-      rowFilled = true;
-      rowWord = word;
-    }
-    if (alpha8 == 0xFF)
-      pixel_blend::Over(resampleRow_.data(), to, visible.w);
-    else
-      pixel_blend::OverFaded(resampleRow_.data(), to, visible.w, alpha8);
   }
   ++stats_.drawCalls;
   return true;
@@ -1296,9 +1284,8 @@ bool SdlRenderer::CompositeVariant(const Variant& variant, SDL_Rect d, uint8_t a
   int pitch = 0;
   if (SDL_LockTexture(variant.texture, nullptr, &pixels, &pitch) != 0) return false;
   const bool blend = !(variant.opaque && alpha8 == 0xFF);
-  const auto* words = static_cast<const uint32_t*>(pixels);
-  const bool done = variant.column ? CompositeColumn(words, pitch / 4, d, alpha8, blend)
-                                   : CompositeOnScreen(words, pitch / 4, d, alpha8, blend);
+  const bool done =
+      CompositeOnScreen(static_cast<const uint32_t*>(pixels), pitch / 4, d, alpha8, blend, variant.column);
   SDL_UnlockTexture(variant.texture);
   return done;
 }

@@ -184,12 +184,12 @@ class SdlRenderer final : public Renderer {
   // Blends the picture for `d` (rows of `pitch` words) onto the screen
   // surface within the clip: a straight copy (`blend` false), SDL's blend,
   // or its blend faded by `alpha8`. False: not done here, draw through SDL.
-  bool CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend);
+  // `column`: `pixels` is a column copy (a word a row, `pitch` words apart),
+  // each row's word repeated across `d`.
+  bool CompositeOnScreen(const uint32_t* pixels, int pitch, SDL_Rect d, uint8_t alpha8, bool blend,
+                         bool column = false);
   // A ready copy (streaming, its pixels ours to read) composited the same way.
   bool CompositeVariant(const Variant& variant, SDL_Rect d, uint8_t alpha8);
-  // A column copy (`pitch` words from one row's word to the next) drawn
-  // across `d`, each row's word repeated, with CompositeOnScreen's blends.
-  bool CompositeColumn(const uint32_t* column, int pitch, SDL_Rect d, uint8_t alpha8, bool blend);
   bool FillOnScreen(SDL_Rect d, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
   // The screen's visible part of `d` (surface bounds and clip); false when none.
   bool VisibleOnScreen(SDL_Rect& d) const;
