@@ -655,7 +655,8 @@ bool SdlRenderer::DrawResampled(const Anchor& anchor, SDL_Rect d, uint32_t tint,
   const int copyWidth = it->second.column ? 1 : k.w;
   for (int x = 0; x < visible.w; ++x)
     resampleColumns_[static_cast<size_t>(x)] =
-        std::min(copyWidth - 1, static_cast<int>((static_cast<int64_t>(visible.x - d.x + x) * 2 + 1) * k.w / (2 * d.w)));
+        std::min(copyWidth - 1,
+                 static_cast<int>((static_cast<int64_t>(visible.x - d.x + x) * 2 + 1) * k.w / (2 * d.w)));
   resampleRow_.resize(static_cast<size_t>(visible.w));
   CpuTarget target;
   CurrentCpuTarget(target);
