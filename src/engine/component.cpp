@@ -11,6 +11,10 @@ namespace engine {
 
 namespace {
 std::vector<Component*> g_all;
+// Those of g_all whose class declares Update (LateUpdate), in the same order:
+// a frame's passes walk these, not every component of every screen built.
+std::vector<Component*> g_updaters;
+std::vector<Component*> g_lateUpdaters;
 bool g_needsCompact = false;
 std::vector<Ref<Component>> g_pendingStart;
 std::vector<Ref<Node>> g_nodesToDestroy;
@@ -32,29 +36,49 @@ std::vector<Ref<Component>>& ComponentRegistry::PendingStart() { return g_pendin
 std::vector<Ref<Node>>& ComponentRegistry::NodesToDestroy() { return g_nodesToDestroy; }
 std::vector<Ref<Component>>& ComponentRegistry::ComponentsToDestroy() { return g_componentsToDestroy; }
 
+namespace {
+void Add(std::vector<Component*>& list, size_t& index, Component* c) {
+  index = list.size();
+  list.push_back(c);
+}
+
+void Remove(std::vector<Component*>& list, size_t& index, const Component* c) {
+  if (index < list.size() && list[index] == c) {
+    list[index] = nullptr;
+    g_needsCompact = true;
+  }
+  index = static_cast<size_t>(-1);
+}
+
+void CompactList(std::vector<Component*>& list, size_t Component::*index) {
+  size_t w = 0;
+  for (size_t r = 0; r < list.size(); ++r) {
+    if (!list[r]) continue;
+    list[w] = list[r];
+    list[w]->*index = w;
+    ++w;
+  }
+  list.resize(w);
+}
+}  // namespace
+
 void ComponentRegistry::Register(Component* c) {
-  c->registryIndex_ = g_all.size();
-  g_all.push_back(c);
+  Add(g_all, c->registryIndex_, c);
+  if (c->hasUpdate_) Add(g_updaters, c->updateIndex_, c);
+  if (c->hasLateUpdate_) Add(g_lateUpdaters, c->lateUpdateIndex_, c);
 }
 
 void ComponentRegistry::Unregister(Component* c) {
-  if (c->registryIndex_ < g_all.size() && g_all[c->registryIndex_] == c) {
-    g_all[c->registryIndex_] = nullptr;
-    g_needsCompact = true;
-  }
-  c->registryIndex_ = static_cast<size_t>(-1);
+  Remove(g_all, c->registryIndex_, c);
+  Remove(g_updaters, c->updateIndex_, c);
+  Remove(g_lateUpdaters, c->lateUpdateIndex_, c);
 }
 
 void ComponentRegistry::Compact() {
   if (!g_needsCompact) return;
-  size_t w = 0;
-  for (size_t r = 0; r < g_all.size(); ++r) {
-    if (!g_all[r]) continue;
-    g_all[w] = g_all[r];
-    g_all[w]->registryIndex_ = w;
-    ++w;
-  }
-  g_all.resize(w);
+  CompactList(g_all, &Component::registryIndex_);
+  CompactList(g_updaters, &Component::updateIndex_);
+  CompactList(g_lateUpdaters, &Component::lateUpdateIndex_);
   g_needsCompact = false;
 }
 
@@ -76,12 +100,12 @@ void ComponentRegistry::RunStarts() {
 }
 
 void ComponentRegistry::RunUpdates(bool late) {
+  const std::vector<Component*>& list = late ? g_lateUpdaters : g_updaters;
   // Components created during this pass wait for the next frame.
-  size_t count = g_all.size();
-  for (size_t i = 0; i < count && i < g_all.size(); ++i) {
-    Component* c = g_all[i];
-    if (!c || !(late ? c->hasLateUpdate_ : c->hasUpdate_) || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled())
-      continue;
+  size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
     if (late)
       Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
     else

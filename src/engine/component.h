@@ -75,6 +75,9 @@ class Component : public Object {
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
   size_t registryIndex_ = static_cast<size_t>(-1);
+  // Places in the registry's lists of components with an Update (LateUpdate).
+  size_t updateIndex_ = static_cast<size_t>(-1);
+  size_t lateUpdateIndex_ = static_cast<size_t>(-1);
 
   void CallAwake();
   void RefreshEnabledState();  // calls OnEnable/OnDisable to match the current state
