@@ -208,3 +208,35 @@ TEST_F(ComponentTest, OnlyClassesWithTheirOwnUpdateAreCalledForIt) {
   EXPECT_EQ(hidden->lates, 3);
   EXPECT_EQ(recorder->updates, 3);
 }
+
+// The passes keep their own lists of the components with an Update or a
+// LateUpdate: components destroyed and added between frames leave them in
+// creation order, with nobody called twice or left out.
+TEST_F(ComponentTest, UpdatesFollowCreationOrderAcrossDestroysAndAdds) {
+  std::vector<std::string> order;
+  struct Tagged : Component {
+    Tagged(std::vector<std::string>* to, std::string tag) : out(to), name(std::move(tag)) {}
+    std::vector<std::string>* out;
+    std::string name;
+    void Update() override { out->push_back(name); }
+    void LateUpdate() override { out->push_back(name + "'"); }
+  };
+  Node* n = Node::Create("n");
+  auto* a = n->AddComponent<Tagged>(&order, "a");
+  n->AddComponent<UpdateHookNone>();
+  auto* b = n->AddComponent<Tagged>(&order, "b");
+  n->AddComponent<Tagged>(&order, "c");
+  FrameLoop::RunFrame();
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a'", "b'", "c'"}));
+  Component::Destroy(b);
+  FrameLoop::RunFrame();  // b goes at the end of this frame
+  order.clear();
+  n->AddComponent<Tagged>(&order, "d");
+  FrameLoop::RunFrame();
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "d", "a'", "c'", "d'"}));
+  Component::Destroy(a);
+  FrameLoop::RunFrame();
+  order.clear();
+  FrameLoop::RunFrame();
+  EXPECT_EQ(order, (std::vector<std::string>{"c", "d", "c'", "d'"}));
+}
