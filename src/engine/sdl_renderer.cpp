@@ -150,6 +150,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   ++frame_;
   if (layer_) SDL_SetRenderTarget(renderer_, nullptr);
   WindowOutputSize();
+  FollowScreenWindow();
   PrepareLayer();
   inFrame_ = true;
   stats_ = Stats{};
@@ -164,6 +165,7 @@ bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
   if (targetTexture_) SetTarget(nullptr);
   if (layer_) SDL_SetRenderTarget(renderer_, nullptr);
   const Vector2Int size = WindowOutputSize();
+  FollowScreenWindow();
   if (layer_) SDL_SetRenderTarget(renderer_, layer_);
   // Only over a kept frame of this size: a software surface keeps its
   // pixels, and on the GPU the layer does.
@@ -407,10 +409,14 @@ struct BlendCheck {
   bool over = false, faded = false, fill = false;
 };
 
-BlendCheck CheckBlendsAgainstSdl() {
+// On `format`, the screen's: ARGB, or XRGB (a window's pixels), whose top
+// byte nobody reads, so only the colours are compared. No colour of our
+// blends depends on the old pixel's alpha.
+BlendCheck CheckBlendsAgainstSdl(Uint32 format) {
   BlendCheck result;
   constexpr int W = 64, H = 32;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  const uint32_t shown = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H) : nullptr;
@@ -430,7 +436,8 @@ BlendCheck CheckBlendsAgainstSdl() {
       ours(want.data());
       for (int y = 0; y < H; ++y)
         if (!std::equal(want.begin() + static_cast<ptrdiff_t>(y) * W, want.begin() + static_cast<ptrdiff_t>(y + 1) * W,
-                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)))
+                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch),
+                        [shown](uint32_t a, uint32_t b) { return (a & shown) == (b & shown); }))
           return false;
       return true;
     };
@@ -460,15 +467,31 @@ BlendCheck CheckBlendsAgainstSdl() {
 }  // namespace
 
 void SdlRenderer::SetScreenSurface(SDL_Surface* surface) {
-  screenSurface_ = software_ && surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+  const Uint32 format = surface ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  const bool wordsWeBlend = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  screenSurface_ = software_ && wordsWeBlend && !SDL_MUSTLOCK(surface) ? surface : nullptr;
   if (!screenSurface_) return;
-  static const BlendCheck check = CheckBlendsAgainstSdl();
+  static const BlendCheck argb = CheckBlendsAgainstSdl(SDL_PIXELFORMAT_ARGB8888);
+  static const BlendCheck xrgb = CheckBlendsAgainstSdl(SDL_PIXELFORMAT_RGB888);
+  const BlendCheck& check = format == SDL_PIXELFORMAT_ARGB8888 ? argb : xrgb;
   directOver_ = check.over;
   directFaded_ = check.faded;
   directFill_ = check.fill;
   if (!check.over || !check.faded || !check.fill)
     Log::Info(std::string("Renderer: SDL blends differently here; through SDL:") + (check.over ? "" : " edges") +
               (check.faded ? "" : " fades") + (check.fill ? "" : " fills"));
+}
+
+void SdlRenderer::SetScreenWindow(SDL_Window* window) {
+  screenWindow_ = software_ ? window : nullptr;
+  FollowScreenWindow();
+}
+
+void SdlRenderer::FollowScreenWindow() {
+  if (!screenWindow_) return;
+  // The one SDL's renderer draws into: a resize frees the old one.
+  SDL_Surface* surface = SDL_GetWindowSurface(screenWindow_);
+  if (surface != screenSurface_) SetScreenSurface(surface);
 }
 
 bool SdlRenderer::CurrentCpuTarget(CpuTarget& out) {

@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_Surface;
+struct SDL_Window;
 
 namespace engine {
 
@@ -75,12 +76,16 @@ class SdlRenderer final : public Renderer {
   // On by default; off shows SDL's own path (tests compare the two).
   void SetPrescaledCopies(bool on) { prescale_ = on; }
 
-  // Software renderer drawing into a surface of ours (headless): the blends
-  // SDL does one channel at a time (faded copies, blended fills, alpha
-  // edges) are then done straight into the surface, with the same words.
-  // Each kind is used only where a check against this SDL gave the same
-  // words; the others stay with SDL. Null: every draw goes through SDL.
+  // Software renderer drawing into a surface of ours (headless) or a
+  // window's own pixels: the blends SDL does one channel at a time (faded
+  // copies, blended fills, alpha edges) are then done straight into the
+  // surface, with the same words. Each kind is used only where a check
+  // against this SDL gave the same words; the others stay with SDL. Null:
+  // every draw goes through SDL.
   void SetScreenSurface(SDL_Surface* surface);
+  // The same for a software renderer on `window`: the window's surface is
+  // looked up at the start of every frame, since a resize replaces it.
+  void SetScreenWindow(SDL_Window* window);
 
   struct Stats {
     int drawCalls = 0;  // textured or filled quads sent this frame
@@ -283,6 +288,8 @@ class SdlRenderer final : public Renderer {
   size_t baseClipsBeforeLayer_ = 0;
 
   SDL_Surface* screenSurface_ = nullptr;
+  SDL_Window* screenWindow_ = nullptr;
+  void FollowScreenWindow();
   bool directOver_ = false, directFaded_ = false, directFill_ = false;
 
   SDL_Texture* scratch_ = nullptr;  // for DrawScaledPart

@@ -1,5 +1,6 @@
 // The SDL renderer on the headless backend: y flip, tint and alpha, nine-slice,
 // clipping, off-screen pictures, texture cache, read-back and screenshots.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -377,11 +378,12 @@ void ExpectSameWords(const Texture& a, const Texture& b, const std::string& what
 
 }  // namespace
 
-TEST(SdlRendererScreenSurfaceTest, BlendsDoneInTheSurfaceGiveSdlsWords) {
-  // The headless renderer blends fades, edges and fills itself; SDL's own
-  // blitters must give the same words for every kind of draw.
-  const Texture art = NoiseArt(13, 11, FilterMode::Bilinear);
-  const Texture pointArt = NoiseArt(7, 5, FilterMode::Point);
+namespace {
+
+// Fades, edges and fills of every kind, the same on every run.
+std::shared_ptr<Texture> DrawBlendsFrame(Renderer& r) {
+  static const Texture art = NoiseArt(13, 11, FilterMode::Bilinear);
+  static const Texture pointArt = NoiseArt(7, 5, FilterMode::Point);
   struct Case {
     const char* what;
     Color tint;
@@ -393,26 +395,68 @@ TEST(SdlRendererScreenSurfaceTest, BlendsDoneInTheSurfaceGiveSdlsWords) {
       {"tinted and faded", Color(0.9f, 0.5f, 0.2f, 0.75f), Rect(41, 1, 21, 45)},
       {"mirrored, nearly clear", Color(1, 1, 1, 0.02f), Rect(60, 30, -33, 17)},
   };
-  auto frame = [&](Renderer& r) {
-    r.BeginFrame(Color::Hex(0x406080));
-    r.FillRect(Rect(0, 0, 64, 48), Color(0.2f, 0.9f, 0.4f, 0.5f));
-    for (const Case& c : cases) r.DrawTexture(art, Rect(0, 0, 13, 11), c.dst, c.tint);
-    r.PushClip(Rect(5, 5, 31, 27));
-    r.DrawTexture(pointArt, Rect(0, 0, 7, 5), Rect(0, 0, 64, 48), Color(1, 1, 1, 0.6f));
-    r.FillRect(Rect(1, 3, 61, 41), Color(0.1f, 0.1f, 0.15f, 0.6f));
-    r.PopClip();
-    r.FillRect(Rect(50, 40, 13, 7), Color(0.7f, 0.3f, 0.1f, 1.f));
-    r.EndFrame();
-    return r.ReadPixels();
-  };
+  r.BeginFrame(Color::Hex(0x406080));
+  r.FillRect(Rect(0, 0, 64, 48), Color(0.2f, 0.9f, 0.4f, 0.5f));
+  for (const Case& c : cases) r.DrawTexture(art, Rect(0, 0, 13, 11), c.dst, c.tint);
+  r.PushClip(Rect(5, 5, 31, 27));
+  r.DrawTexture(pointArt, Rect(0, 0, 7, 5), Rect(0, 0, 64, 48), Color(1, 1, 1, 0.6f));
+  r.FillRect(Rect(1, 3, 61, 41), Color(0.1f, 0.1f, 0.15f, 0.6f));
+  r.PopClip();
+  r.FillRect(Rect(50, 40, 13, 7), Color(0.7f, 0.3f, 0.1f, 1.f));
+  r.EndFrame();
+  return r.ReadPixels();
+}
+
+}  // namespace
+
+TEST(SdlRendererScreenSurfaceTest, BlendsDoneInTheSurfaceGiveSdlsWords) {
+  // The headless renderer blends fades, edges and fills itself; SDL's own
+  // blitters must give the same words for every kind of draw.
   HeadlessPlatform sdlOnly(64, 48), ours(64, 48);
   static_cast<SdlRenderer&>(sdlOnly.GetRenderer()).SetScreenSurface(nullptr);
   // Twice: the first frame scales each draw, the second uses the copies kept.
   for (int i = 0; i < 2; ++i) {
-    auto want = frame(sdlOnly.GetRenderer()), got = frame(ours.GetRenderer());
+    auto want = DrawBlendsFrame(sdlOnly.GetRenderer()), got = DrawBlendsFrame(ours.GetRenderer());
     ASSERT_TRUE(want && got);
     ExpectSameWords(*want, *got, "frame " + std::to_string(i));
   }
+}
+
+TEST(SdlRendererScreenSurfaceTest, AWindowsOwnPixelsAreDrawnLikeSdlDrawsThemAndFollowedThroughAResize) {
+  // A software window: our loops draw into its pixels (XRGB, not ARGB) beside
+  // SDL's, with SDL's colours; a resize gives it new pixels, the old ones freed.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("window pixels", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!sdl) {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "no software window here: " << SDL_GetError();
+  }
+  {
+    SdlRenderer ours(sdl, true);
+    ours.SetScreenWindow(window);
+    for (Vector2Int size : {Vector2Int{64, 48}, Vector2Int{80, 60}}) {
+      if (size.x != 64) {
+        SDL_SetWindowSize(window, size.x, size.y);
+        SDL_PumpEvents();
+      }
+      HeadlessPlatform sdlOnly(size.x, size.y);
+      static_cast<SdlRenderer&>(sdlOnly.GetRenderer()).SetScreenSurface(nullptr);
+      for (int i = 0; i < 2; ++i) {
+        auto want = DrawBlendsFrame(sdlOnly.GetRenderer()), got = DrawBlendsFrame(ours);
+        ASSERT_TRUE(want && got);
+        // Layers are drawn only where our loops reach the screen's pixels.
+        EXPECT_TRUE(ours.SupportsLayers());
+        ExpectSameWords(*want, *got, std::to_string(size.x) + " wide, frame " + std::to_string(i));
+      }
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(SdlRendererScreenSurfaceTest, AStretchedStripKeepsOneColumnAndDrawsTheWordsOfAWholeCopy) {

@@ -276,6 +276,8 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   // The GPU draws into a screen-sized layer that outlives each present, so a
   // frame redraws only what changed (on llvmpipe a drag costs a third less).
   if (!software) drawing->SetScreenLayer(true);
+  // In software our own loops draw into the window's pixels beside SDL's.
+  else drawing->SetScreenWindow(window_);
   drawing_ = std::move(drawing);
   Vector2Int size = ScreenSize();
   Log::Info("Window " + std::to_string(size.x) + "x" + std::to_string(size.y) + " pixels, renderer " +
