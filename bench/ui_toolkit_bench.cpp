@@ -34,7 +34,7 @@ BENCHMARK(BM_SFXListFirstLoad)->Unit(benchmark::kMillisecond);
 // One tap per frame, as a fast drag across the board plays it: a fresh
 // source per sound, each removed after its clip.
 void BM_TapSoundFrame(benchmark::State& state) {
-  engine::Audio::Open(engine::AudioOutput::Loopback);
+  engine::Audio::Open(engine::AudioOutput::Clock);
   engine::FrameLoop::InitForTests();
   engine::Node::Create("SFX")->AddComponent<SFX>();
   SFXList::Instance();

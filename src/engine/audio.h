@@ -1,22 +1,24 @@
 #pragma once
 // The audio device (OpenAL Soft), opened on first use. It never fails: on a
-// machine without a sound card it falls back to a device that mixes into
-// nothing at real-time pace (sounds keep their timing, nobody hears them),
-// and if even that is missing the game runs silent. Each case is one log line.
+// machine without a sound card it falls back to a clock that runs each sound
+// its course (sounds keep their timing, nobody hears them, nothing is mixed),
+// and if even that is refused the game runs silent. Each case is one log line.
 //
 // Voices are the device's playing slots. At most MAX_VOICES play at once;
 // when all are busy a new sound takes the voice of a finished one, else of
 // the least important one that matters less than it (priority 0 is the most
 // important, 256 the least), else it is not played.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace engine {
 
 enum class AudioOutput {
-  Auto,      // the system's default device, then the loopback device, then silence
-  Loopback,  // mixes into nothing at real-time pace (tests, machines without sound)
-  Silent,    // no device at all; every call is a no-op
+  Auto,    // the system's default device, then the clock, then silence
+  Clock,   // no mixer: sounds run their course in real time, heard by nobody
+           // (tests, machines without sound)
+  Silent,  // no device at all; every call is a no-op
 };
 
 class Audio {
@@ -28,20 +30,22 @@ class Audio {
   // Stops every voice and closes the device; the next sound opens it again.
   static void Close();
   static bool IsOpen();
-  // Closes the loopback device when nothing plays on it: nobody hears it,
-  // and its mixer holds 8 MB (OpenAL Soft makes 256 voices whatever we ask).
-  // The next sound opens it again. A real device stays open, since opening
-  // one takes long enough to delay a sound. True when it closed.
+  // Closes the clock when nothing plays on it, so that a still game holds no
+  // voices; the next sound opens it again, at no cost. A real device stays
+  // open, since opening one takes long enough to delay a sound. True when it
+  // closed.
   static bool CloseIfUnheard();
-  // True when sounds really play on a device (system or loopback).
+  // True when sounds really play on a device (system or clock).
   static bool HasDevice();
+  // False on the clock, which needs a sound's length and not its samples.
+  static bool MixesSamples();
   static AudioOutput Output();
   static std::string DeviceName();
   // Bumped at every open and close; buffers and voices of another
   // generation are gone.
   static uint64_t Generation();
 
-  // Advances the loopback device to the current time; does nothing for the
+  // Moves the clock's sounds along to the current time; does nothing for the
   // other outputs. Audio sources call it; cheap to call often.
   static void Pump();
 
@@ -52,13 +56,20 @@ class Audio {
     uint64_t generation = 0;
   };
   static Voice AcquireVoice(int priority);
-  // The device's source for a voice still held, else 0.
-  static unsigned SourceOf(const Voice& voice);
+  // True while `voice` is still held (not taken by another sound, not gone
+  // with a closed device).
+  static bool HoldsVoice(const Voice& voice);
   static void SetVoicePriority(const Voice& voice, int priority);
+  // Plays `buffer` on a held voice from its start; false if the voice is not held.
+  static bool PlayOnVoice(const Voice& voice, unsigned buffer, float gain, float pitch, bool loop);
+  static void SetVoiceGainAndPitch(const Voice& voice, float gain, float pitch);
+  static void SetVoiceLoop(const Voice& voice, bool loop);
   // Stops it and gives it back; `voice` reads as empty afterwards.
   static void ReleaseVoice(Voice& voice);
   static bool IsVoicePlaying(const Voice& voice);
-  static void RegisterBuffer(unsigned buffer);
+  // A buffer of 16-bit samples (`sampleCount` of them, interleaved); on the
+  // clock `samples` may be null. 0 when the device refuses it.
+  static unsigned CreateBuffer(int channels, int frequency, const int16_t* samples, size_t sampleCount);
   // True while a voice plays (or holds paused) the buffer.
   static bool IsBufferPlaying(unsigned buffer);
   // Detaches the buffer from every voice, then deletes it.

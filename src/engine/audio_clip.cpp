@@ -1,6 +1,5 @@
 #include "engine/audio_clip.h"
 
-#include <AL/al.h>
 #include <SDL.h>
 
 #include <cstring>
@@ -123,26 +122,19 @@ unsigned AudioClip::BufferId() {
   ++uses_;
   if (buffer_ && bufferDevice_ == Audio::Generation()) return buffer_;
   buffer_ = 0;
-  const std::vector<int16_t>& samples = data();
-  if (samples.empty()) return 0;
-  alGetError();
-  ALuint id = 0;
-  alGenBuffers(1, &id);
-  if (alGetError() != AL_NO_ERROR) {
+  if (sampleCount_ == 0) return 0;
+  // The clock needs only the length: the samples are not read for it.
+  const bool mixed = Audio::MixesSamples();
+  const std::vector<int16_t>* samples = mixed ? &data() : nullptr;
+  if (samples && samples->empty()) return 0;
+  const unsigned id = Audio::CreateBuffer(channels_, frequency_, samples ? samples->data() : nullptr, sampleCount_);
+  if (!id) {
     Log::Error("Sound " + Log::Quoted(name) + " could not be given to the audio device");
     return 0;
   }
-  alBufferData(id, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-               static_cast<ALsizei>(samples.size() * sizeof(int16_t)), frequency_);
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteBuffers(1, &id);
-    Log::Error("Sound " + Log::Quoted(name) + " could not be given to the audio device");
-    return 0;
-  }
-  Audio::RegisterBuffer(id);
   buffer_ = id;
   bufferDevice_ = Audio::Generation();
-  ReleaseSamples();  // the device has its own copy now
+  ReleaseSamples();  // the device has its own copy now, or needs none
   return buffer_;
 }
 
@@ -158,7 +150,7 @@ bool AudioClip::ReleaseBuffer() {
 }
 
 size_t AudioClip::BufferBytes() const {
-  return buffer_ && bufferDevice_ == Audio::Generation() ? sampleCount_ * sizeof(int16_t) : 0;
+  return buffer_ && bufferDevice_ == Audio::Generation() && Audio::MixesSamples() ? sampleCount_ * sizeof(int16_t) : 0;
 }
 
 }  // namespace engine

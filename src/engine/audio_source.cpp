@@ -1,7 +1,5 @@
 #include "engine/audio_source.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 
 #include "engine/log.h"
@@ -22,7 +20,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetLoop(bool loop) {
   loop_ = loop;
-  if (ALuint source = Audio::SourceOf(main_)) alSourcei(source, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+  Audio::SetVoiceLoop(main_, loop_);
 }
 
 void AudioSource::SetPriority(int priority) {
@@ -32,16 +30,8 @@ void AudioSource::SetPriority(int priority) {
 }
 
 void AudioSource::ApplyGainAndPitch() {
-  if (ALuint source = Audio::SourceOf(main_)) {
-    alSourcef(source, AL_GAIN, volume_);
-    alSourcef(source, AL_PITCH, pitch_);
-  }
-  for (auto& shot : oneShots_) {
-    if (ALuint source = Audio::SourceOf(shot.voice)) {
-      alSourcef(source, AL_GAIN, volume_ * shot.volumeScale);
-      alSourcef(source, AL_PITCH, pitch_);
-    }
-  }
+  Audio::SetVoiceGainAndPitch(main_, volume_, pitch_);
+  for (auto& shot : oneShots_) Audio::SetVoiceGainAndPitch(shot.voice, volume_ * shot.volumeScale, pitch_);
 }
 
 void AudioSource::Play() {
@@ -51,18 +41,11 @@ void AudioSource::Play() {
     return;
   }
   Audio::Pump();
-  ALuint buffer = clip_->BufferId();
+  const unsigned buffer = clip_->BufferId();
   if (!buffer) return;  // silent, or a clip without samples
-  if (!Audio::SourceOf(main_)) main_ = Audio::AcquireVoice(priority_);
-  ALuint source = Audio::SourceOf(main_);
-  if (!source) return;  // every voice busy with more important sounds
-  alSourceStop(source);
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(source, AL_GAIN, volume_);
-  alSourcef(source, AL_PITCH, pitch_);
-  alSourcei(source, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
-  alSourcePlay(source);
-  mainClip_ = clip_;
+  if (!Audio::HoldsVoice(main_)) main_ = Audio::AcquireVoice(priority_);
+  // False: every voice busy with more important sounds.
+  if (Audio::PlayOnVoice(main_, buffer, volume_, pitch_, loop_)) mainClip_ = clip_;
 }
 
 void AudioSource::Stop() { ReleaseAll(); }
@@ -75,16 +58,10 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   }
   Audio::Pump();
   Reclaim();
-  ALuint buffer = clip->BufferId();
+  const unsigned buffer = clip->BufferId();
   if (!buffer) return;
   OneShot shot{Audio::AcquireVoice(priority_), std::move(clip), std::max(volumeScale, 0.f)};
-  ALuint source = Audio::SourceOf(shot.voice);
-  if (!source) return;
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(source, AL_GAIN, volume_ * shot.volumeScale);
-  alSourcef(source, AL_PITCH, pitch_);
-  alSourcei(source, AL_LOOPING, AL_FALSE);
-  alSourcePlay(source);
+  if (!Audio::PlayOnVoice(shot.voice, buffer, volume_ * shot.volumeScale, pitch_, false)) return;
   oneShots_.push_back(std::move(shot));
 }
 

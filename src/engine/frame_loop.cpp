@@ -259,7 +259,7 @@ void FrameLoop::RunFrame() {
   } else if (s.idleFrames > 2) {
     if (s.idleFrames == 3 && s.reportSleep) ReportFrames("asleep", platform.Now());
     // A second without a change and nothing due: give back the drawing caches,
-    // a mixer nobody hears (else the sounds' buffers), the open fonts and the
+    // the clock nobody hears (else the sounds' buffers), the open fonts and the
     // heap's free pages, so a game left open holds little more than its pictures.
     if (!s.idleMemoryReleased && std::isinf(nextResume) && platform.Now() - s.idleSince >= IDLE_RELEASE_SECONDS) {
       s.idleMemoryReleased = true;

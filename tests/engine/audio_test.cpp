@@ -118,11 +118,11 @@ TEST(AudioClip, LoadsByNameFromTheAssetsFolder) {
   EXPECT_EQ(clip->MemoryBytes(), 0u) << "nothing held until it plays";
   const std::vector<int16_t> reference = AudioClip::LoadWavFile(fs::path(tmpl) / "SFX" / "fill-square.wav")->data();
   EXPECT_EQ(clip->data(), reference);
-  Audio::Open(AudioOutput::Loopback);
+  Audio::Open(AudioOutput::Clock);
   EXPECT_NE(clip->BufferId(), 0u);
   EXPECT_EQ(clip->MemoryBytes(), 0u) << "the device holds them now";
   Audio::Close();
-  Audio::Open(AudioOutput::Loopback);
+  Audio::Open(AudioOutput::Clock);
   EXPECT_NE(clip->BufferId(), 0u) << "read again for a new device";
   Audio::Close();
   Resources::SetRoot("");
@@ -266,11 +266,11 @@ TEST_P(AudioOutputs, MasterVolumeIsClampedAndKeptAcrossReopening) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioOutputs,
-                         ::testing::Values(AudioOutput::Auto, AudioOutput::Loopback, AudioOutput::Silent),
+                         ::testing::Values(AudioOutput::Auto, AudioOutput::Clock, AudioOutput::Silent),
                          [](const auto& info) {
                            switch (info.param) {
                              case AudioOutput::Auto: return std::string("NullDriver");
-                             case AudioOutput::Loopback: return std::string("Loopback");
+                             case AudioOutput::Clock: return std::string("Clock");
                              case AudioOutput::Silent: return std::string("Silent");
                            }
                            return std::string();
@@ -310,7 +310,7 @@ TEST(AudioDevice, WithoutASoundCardSoundsStillRunTheirCourse) {
   FrameLoop::InitForTests();
   Log::Capture capture;
   Audio::Open();
-  EXPECT_EQ(Audio::Output(), AudioOutput::Loopback);
+  EXPECT_EQ(Audio::Output(), AudioOutput::Clock);
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "No audio device could be opened"));
   EXPECT_EQ(capture.Lines().size(), 1u);
   auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
@@ -318,25 +318,25 @@ TEST(AudioDevice, WithoutASoundCardSoundsStillRunTheirCourse) {
   EXPECT_TRUE(source->isPlaying());
   EXPECT_FALSE(Audio::CloseIfUnheard()) << "not while a sound plays";
   EXPECT_TRUE(WaitFor([&] { return !source->isPlaying(); }));
-  // Quiet: the mixer nobody hears goes, and the next sound brings it back
+  // Quiet: the clock nobody hears closes, and the next sound brings it back
   // without asking for a sound card again or saying so twice.
   EXPECT_TRUE(Audio::CloseIfUnheard());
   EXPECT_FALSE(Audio::IsOpen());
   source->PlayOneShot(Tone(0.1f));
   EXPECT_TRUE(source->isPlaying());
-  EXPECT_EQ(Audio::Output(), AudioOutput::Loopback);
+  EXPECT_EQ(Audio::Output(), AudioOutput::Clock);
   EXPECT_EQ(capture.Lines().size(), 1u);
   FrameLoop::InitForTests();
   Audio::Close();
 }
 
-TEST(AudioDevice, OnlyAQuietLoopbackCloses) {
+TEST(AudioDevice, OnlyAQuietClockCloses) {
   FrameLoop::InitForTests();
   Audio::Close();
   auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
   source->SetClip(Tone(0.05f));
   source->SetLoop(true);
-  Audio::Open(AudioOutput::Loopback);
+  Audio::Open(AudioOutput::Clock);
   source->Play();
   EXPECT_FALSE(Audio::CloseIfUnheard()) << "a looping sound keeps it";
   source->Stop();
@@ -395,12 +395,42 @@ TEST(AudioDevice, CachedSoundsGiveTheirBuffersBackOnlyWhenNothingPlaysThem) {
   fs::remove_all(tmpl);
 }
 
+// The clock mixes nothing: a sound lasts its length over its pitch, a pause
+// of the app holds it, and a clip hands it no samples.
+TEST(AudioDevice, OnTheClockASoundLastsItsLengthOverItsPitchAndAPauseHoldsIt) {
+  FrameLoop::InitForTests();
+  Audio::Close();
+  Audio::Open(AudioOutput::Clock);
+  EXPECT_FALSE(Audio::MixesSamples());
+  auto* normal = Node::Create("normal")->AddComponent<AudioSource>();
+  auto* slow = Node::Create("slow")->AddComponent<AudioSource>();
+  auto* paused = Node::Create("paused")->AddComponent<AudioSource>();
+  slow->SetPitch(0.01f);  // a hundred times its 0.2 s
+  normal->PlayOneShot(Tone(0.2f));
+  slow->PlayOneShot(Tone(0.2f));
+  EXPECT_TRUE(normal->isPlaying());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(normal->isPlaying()) << "0.2 s long, 0.3 s ago";
+  EXPECT_TRUE(slow->isPlaying());
+  paused->PlayOneShot(Tone(0.2f));
+  AudioListener::SetPause(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(paused->isPlaying()) << "held while the app is away";
+  EXPECT_FALSE(Audio::CloseIfUnheard()) << "not while paused";
+  AudioListener::SetPause(false);
+  EXPECT_TRUE(WaitFor([&] { return !paused->isPlaying(); }));
+  slow->Stop();
+  EXPECT_TRUE(Audio::CloseIfUnheard());
+  FrameLoop::InitForTests();
+  Audio::Close();
+}
+
 TEST(AudioDevice, AClipOutlivingTheDeviceIsHarmless) {
   auto clip = Tone(0.05f);
-  Audio::Open(AudioOutput::Loopback);
+  Audio::Open(AudioOutput::Clock);
   EXPECT_NE(clip->BufferId(), 0u);
   Audio::Close();
-  Audio::Open(AudioOutput::Loopback);
+  Audio::Open(AudioOutput::Clock);
   EXPECT_NE(clip->BufferId(), 0u) << "made again for the new device";
   Audio::Close();
   clip.reset();
