@@ -263,7 +263,10 @@ uint32_t ScaleBilinear(const Job& k, int x0, int y0, int width, int height, uint
 
 }  // namespace
 
-bool SameInEveryColumn(const Job& job) { return job.sw == 1; }
+bool SameInEveryColumn(const Job& job) {
+  Color32 colour;
+  return job.sw == 1 || FlatSource(job, colour);
+}
 
 uint32_t ScaleInto(const Job& job, int x0, int y0, int width, int height, uint32_t* out) {
   if (width <= 0 || height <= 0 || job.w <= 0 || job.h <= 0 || job.sw <= 0 || job.sh <= 0) return 0xFF000000u;

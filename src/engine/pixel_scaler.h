@@ -26,8 +26,8 @@ struct Job {
 uint32_t ScaleInto(const Job& job, int x0, int y0, int width, int height, uint32_t* out);
 
 // True when every column of the copy holds the same words (a one-texel-wide
-// source: a gradient strip stretched across the screen), so its first column
-// stands for all of them.
+// source: a gradient strip stretched across the screen; or one colour: a
+// panel's stretched middle), so its first column stands for all of them.
 bool SameInEveryColumn(const Job& job);
 
 // The whole copy before its tint: four floats a pixel (r, g, b, a) that

@@ -85,6 +85,7 @@ const Case CASES[] = {
     {"bilinear one-colour source, clear", 24, 24, 0, 0, 4, 3, 130, 90, 0xFFE9E2D6u, true, false, false, true},
     {"bilinear one-colour source, translucent", 24, 24, 5, 0, 5, 3, 77, 55, 0xFFE9E2D6u, true, true, false, true},
     {"bilinear one-colour source, opaque", 24, 24, 0, 3, 5, 3, 201, 64, 0xFFFFFFFFu, true, false, false, true},
+    {"point one-colour source, tinted, mirrored", 24, 24, 0, 0, 4, 3, 61, 40, 0xC0E0A070u, false, true, true, true},
 };
 
 // The case's picture (noise with plenty of clear and opaque texels, or flat
@@ -217,5 +218,5 @@ TEST(PixelScalerTest, ACopySaidToBeTheSameInEveryColumnIs) {
       for (int x = 0; x < c.w; ++x)
         ASSERT_EQ(whole[static_cast<size_t>(y) * c.w + x], column[static_cast<size_t>(y)]) << c.what << ": " << x << "," << y;
   }
-  EXPECT_EQ(strips, 3);
+  EXPECT_EQ(strips, 7) << "the three strips and the four one-colour sources";
 }

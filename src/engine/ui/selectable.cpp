@@ -10,8 +10,10 @@ namespace engine {
 
 bool Selectable::IsInteractable() const { return interactable && FadeGroup::AllowsInteraction(node()); }
 
-Selectable::State Selectable::CurrentState() const {
-  if (!IsInteractable()) return State::Disabled;
+Selectable::State Selectable::CurrentState() const { return StateFor(IsInteractable()); }
+
+Selectable::State Selectable::StateFor(bool interactable) const {
+  if (!interactable) return State::Disabled;
   if (pointerDown_ && pointerInside_) return State::Pressed;
   if (pointerInside_) return State::Highlighted;
   return State::Normal;
@@ -52,13 +54,14 @@ void Selectable::OnPointerExit(const PointerEventData&) {
 }
 
 void Selectable::Update() {
-  if (!IsInteractable()) pointerDown_ = false;
-  ApplyState(false);
+  // Once a frame: it climbs every fade group above.
+  const bool interactable = IsInteractable();
+  if (!interactable) pointerDown_ = false;
+  ApplyState(false, StateFor(interactable));
   StepScale(false);
 }
 
-void Selectable::ApplyState(bool instant) {
-  State s = CurrentState();
+void Selectable::ApplyState(bool instant, State s) {
   if (appliedOnce_ && s == applied_ && !instant) return;
   applied_ = s;
   appliedOnce_ = true;

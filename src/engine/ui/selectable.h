@@ -59,7 +59,9 @@ class Selectable : public Component,
   void Update() override;
 
  private:
-  void ApplyState(bool instant);
+  void ApplyState(bool instant) { ApplyState(instant, StateFor(IsInteractable())); }
+  void ApplyState(bool instant, State s);
+  State StateFor(bool interactable) const;
   void StepScale(bool instant);
   bool pointerDown_ = false;
   bool pointerInside_ = false;
