@@ -99,23 +99,6 @@ const ClockBuffer* FindClockBuffer(const AudioState& s, unsigned id) {
   return nullptr;
 }
 
-void ResetVoice(VoiceSlot& slot) {
-  slot.buffer = 0;
-  slot.pitch = 1;
-  slot.loop = false;
-  slot.playing = false;
-  slot.framesLeft = 0;
-  if (!slot.source) return;
-  alSourceStop(slot.source);
-  alSourcei(slot.source, AL_BUFFER, 0);
-  alSourcef(slot.source, AL_GAIN, 1.f);
-  alSourcef(slot.source, AL_PITCH, 1.f);
-  alSourcei(slot.source, AL_LOOPING, AL_FALSE);
-  // Interface sounds: no position, no distance fall-off.
-  alSourcei(slot.source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(slot.source, AL_POSITION, 0.f, 0.f, 0.f);
-}
-
 // Stops the voice's sound and lets go of its buffer.
 void StopVoice(VoiceSlot& slot) {
   slot.playing = false;
@@ -123,6 +106,20 @@ void StopVoice(VoiceSlot& slot) {
   if (!slot.source) return;
   alSourceStop(slot.source);
   alSourcei(slot.source, AL_BUFFER, 0);
+}
+
+void ResetVoice(VoiceSlot& slot) {
+  StopVoice(slot);
+  slot.pitch = 1;
+  slot.loop = false;
+  slot.framesLeft = 0;
+  if (!slot.source) return;
+  alSourcef(slot.source, AL_GAIN, 1.f);
+  alSourcef(slot.source, AL_PITCH, 1.f);
+  alSourcei(slot.source, AL_LOOPING, AL_FALSE);
+  // Interface sounds: no position, no distance fall-off.
+  alSourcei(slot.source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(slot.source, AL_POSITION, 0.f, 0.f, 0.f);
 }
 
 // Playing or held paused (the app in the background): the sound is not over.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "engine/log.h"
@@ -471,15 +472,20 @@ void SdlRenderer::SetScreenSurface(SDL_Surface* surface) {
   const bool wordsWeBlend = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
   screenSurface_ = software_ && wordsWeBlend && !SDL_MUSTLOCK(surface) ? surface : nullptr;
   if (!screenSurface_) return;
-  static const BlendCheck argb = CheckBlendsAgainstSdl(SDL_PIXELFORMAT_ARGB8888);
-  static const BlendCheck xrgb = CheckBlendsAgainstSdl(SDL_PIXELFORMAT_RGB888);
-  const BlendCheck& check = format == SDL_PIXELFORMAT_ARGB8888 ? argb : xrgb;
-  directOver_ = check.over;
-  directFaded_ = check.faded;
-  directFill_ = check.fill;
-  if (!check.over || !check.faded || !check.fill)
-    Log::Info(std::string("Renderer: SDL blends differently here; through SDL:") + (check.over ? "" : " edges") +
-              (check.faded ? "" : " fades") + (check.fill ? "" : " fills"));
+  // Each format is checked once a run, when a screen of it first comes.
+  static const auto checked = [](Uint32 checkedFormat) {
+    const BlendCheck check = CheckBlendsAgainstSdl(checkedFormat);
+    if (!check.over || !check.faded || !check.fill)
+      Log::Info(std::string("Renderer: SDL blends differently here; through SDL:") + (check.over ? "" : " edges") +
+                (check.faded ? "" : " fades") + (check.fill ? "" : " fills"));
+    return check;
+  };
+  static std::optional<BlendCheck> argb, xrgb;
+  std::optional<BlendCheck>& known = format == SDL_PIXELFORMAT_ARGB8888 ? argb : xrgb;
+  if (!known) known = checked(format);
+  directOver_ = known->over;
+  directFaded_ = known->faded;
+  directFill_ = known->fill;
 }
 
 void SdlRenderer::SetScreenWindow(SDL_Window* window) {
